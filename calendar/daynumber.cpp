@@ -1,0 +1,121 @@
+#include "calendar/daynumber.h"
+
+#include <cstdint>
+
+#include "calendar/mathutil.h"
+
+namespace zorevik {
+
+namespace {
+
+// The last day number that is read as a Julian date: 1 February 1918 Julian, which the civil
+// calendar shows as 14 February 1918 (Gregorian).
+constexpr std::int64_t kLastJulianReading = 2421639;
+
+// The first day number of the Gregorian reckoning: 14 February 1918.
+constexpr std::int64_t kFirstGregorianDay = 2421639;
+
+// Days from day number 0 to the start of the Slavic reckoning's 16-year circles.
+constexpr std::int64_t kSlavicEpoch = 290855;
+
+constexpr std::int64_t kDaysInCircle = 5844;  // 16 Slavic years
+
+// The single-precision steps are held in volatile floats, so each is rounded to single precision
+// exactly where the reckoning rounds it.
+std::int64_t TruncSingleProduct(std::int64_t factor) {
+  volatile float operand = static_cast<float>(factor);
+  volatile float product = operand * 365.25f;
+  return Trunc(static_cast<float>(product));
+}
+
+}  // namespace
+
+double CivilDateToJD(int Day, int Month, int Year, bool Evening) {
+  const std::int64_t m = static_cast<std::int64_t>(Month) + 1;
+  const std::int64_t k = (14 - m) / 12;  // 1 for January and February
+  const std::int64_t y = static_cast<std::int64_t>(Year) - k;
+  const std::int64_t mm = m + 12 * k + 1;  // March is 4, February of the year before is 15
+  const std::int64_t a = y / 100;
+  const std::int64_t b = 2 - a + a / 4;  // Gregorian correction
+
+  const std::int64_t n = TruncSingleProduct(y + 4716) +
+                         Trunc(30.6001L * static_cast<long double>(mm)) +
+                         static_cast<std::int64_t>(Day) - 1524;
+
+  double jd = static_cast<double>(n);
+  if (jd > static_cast<double>(kLastJulianReading)) jd += static_cast<double>(b);
+  if (Evening) jd += 0.8;
+  if (jd < 0) jd = 0;
+  return jd;
+}
+
+double SlavicDateToJD(int Day, int Month, int Year, bool Evening) {
+  const std::int64_t y = Year;
+  const std::int64_t m = Month;
+  const std::int64_t s = (16 - y % 16) / 16;  // 1 in the long year
+  const std::int64_t n = (m % 2) * 41 + (1 - s) * 4 + (y / 16) * kDaysInCircle + (y % 16) * 365 +
+                         (m / 2) * (81 + s) + static_cast<std::int64_t>(Day) - (kSlavicEpoch + 1);
+
+  double jd = static_cast<double>(n);
+  if (Evening) jd -= 0.2;
+  if (jd < 0) jd = 0;
+  return jd;
+}
+
+TCivilDate CivilDateOfJD(double JD) {
+  const std::int64_t z = Trunc(JD);
+
+  std::int64_t g = 0;  // Julian
+  if (z >= kFirstGregorianDay) {
+    volatile float zs = static_cast<float>(z);
+    volatile float diff = zs - 1867216.25f;
+    volatile float centuries = diff / 36524.25f;
+    const std::int64_t alpha = Trunc(static_cast<float>(centuries));
+    g = alpha - alpha / 4 + 1;
+  }
+
+  const std::int64_t b = z + g + 1524;
+  const std::int64_t c = Trunc((static_cast<long double>(b) - 122.1L) / 365.25L);
+  const std::int64_t dd = TruncSingleProduct(c);
+  const std::int64_t e = Trunc(static_cast<long double>(b - dd) / 30.6001L);
+
+  TCivilDate date;
+  date.Day = static_cast<int>(b - dd - Trunc(30.6001L * static_cast<long double>(e)));
+  date.Month = static_cast<int>((e - 2) % 12);
+  date.Year = static_cast<int>(c - 4716 + e / 14);
+  date.Weekday = static_cast<int>(z % 7);  // day number 0 was a Monday
+  return date;
+}
+
+TSlavicDate SlavicDateOfJD(double JD) {
+  const std::int64_t d = Trunc(JD + 0.25) + kSlavicEpoch;
+  const std::int64_t r = d % kDaysInCircle - 4;  // day within the circle, -4 to 5839
+  const std::int64_t y = r / 365;                // year within the circle, 0 to 15
+  const std::int64_t s = (16 - y) / 16;          // 1 in the long year
+  const std::int64_t dy = r % 365 + 4 * s;       // day of the year from 0
+  const std::int64_t pair = 81 + s;              // length of two months
+  const std::int64_t p = dy % pair;
+
+  TSlavicDate date;
+  date.Weekday = static_cast<int>((d + 3) % 9);
+  date.Year = static_cast<int>((d / kDaysInCircle) * 16 + y);
+  date.LongYear = (s == 1);
+  date.Day = static_cast<int>(p % 41 + 1);
+  date.Month = static_cast<int>((dy / pair) * 2 + p / 41);
+  return date;
+}
+
+int HallIndexOfJD(double JD) {
+  const std::int64_t z = Trunc(JD);
+  return static_cast<int>((((z - 1713) % kDaysInCircle) * 64) / 1461 % 16);
+}
+
+int YearInCircleOf(int Year) { return (Year - 33) % 144 + 1; }
+
+int YearInSixteenOf(int Year) { return (Year - 1) % 16 + 1; }
+
+int SlavicMonthLength(int Year, int Month) {
+  return (Month % 2 == 0 || Year % 16 == 0) ? 41 : 40;
+}
+
+}  // namespace zorevik

@@ -1,0 +1,81 @@
+#include "calendar/mathutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cstdint>
+#include <type_traits>
+
+namespace zorevik {
+namespace {
+
+struct RoundCase {
+  long double x;
+  std::int64_t expected;
+};
+
+// Halves go to the even neighbour; everything else to the nearest integer.
+const RoundCase kRoundCases[] = {
+    {0.5L, 0},    {-0.5L, 0},   {1.5L, 2},    {-1.5L, -2},  {2.5L, 2},      {-2.5L, -2},
+    {3.5L, 4},    {-3.5L, -4},  {0.0L, 0},    {2.4L, 2},    {2.6L, 3},      {-2.4L, -2},
+    {-2.6L, -3},  {1.0L, 1},    {-7.0L, -7},  {2.5078125L, 3}, {-1.4921875L, -1},
+    {4194304.5L, 4194304},  {4194305.5L, 4194306},
+};
+
+template <typename Real>
+void CheckRoundTable() {
+  for (const RoundCase& c : kRoundCases) {
+    SCOPED_TRACE(static_cast<double>(c.x));
+    volatile Real x = static_cast<Real>(c.x);
+    EXPECT_EQ(Round(static_cast<Real>(x)), c.expected);
+  }
+}
+
+TEST(RoundTest, HalvesToEvenInFloat) { CheckRoundTable<float>(); }
+TEST(RoundTest, HalvesToEvenInDouble) { CheckRoundTable<double>(); }
+TEST(RoundTest, HalvesToEvenInLongDouble) { CheckRoundTable<long double>(); }
+
+TEST(RoundTest, ValuesNextToAHalfAreNotPulledAcrossIt) {
+  // Adding 0.5 and truncating would give 1 here, and 2^52 + 2 below.
+  volatile float justBelowHalf = 0.49999997f;
+  EXPECT_EQ(Round(static_cast<float>(justBelowHalf)), 0);
+  volatile double justBelowHalfD = 0.49999999999999994;
+  EXPECT_EQ(Round(static_cast<double>(justBelowHalfD)), 0);
+  volatile double odd = 4503599627370497.0;  // 2^52 + 1, no fraction
+  EXPECT_EQ(Round(static_cast<double>(odd)), 4503599627370497);
+}
+
+TEST(RoundTest, DoesNotDependOnTheRoundingMode) {
+  const int saved = std::fegetround();
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    volatile double half = 2.5, minusHalf = -1.5, near = 2.6;
+    EXPECT_EQ(Round(static_cast<double>(half)), 2) << "mode " << mode;
+    EXPECT_EQ(Round(static_cast<double>(minusHalf)), -2) << "mode " << mode;
+    EXPECT_EQ(Round(static_cast<double>(near)), 3) << "mode " << mode;
+  }
+  std::fesetround(saved);
+}
+
+TEST(TruncTest, TruncatesTowardZero) {
+  EXPECT_EQ(Trunc(2.7), 2);
+  EXPECT_EQ(Trunc(-2.7), -2);
+  EXPECT_EQ(Trunc(-0.5f), 0);
+  EXPECT_EQ(Trunc(2455825.8L), 2455825);
+  EXPECT_EQ(Trunc(-4.0), -4);
+  static_assert(std::is_same_v<decltype(Trunc(1.0f)), std::int64_t>);
+}
+
+TEST(FracTest, KeepsTheSignAndTheType) {
+  EXPECT_EQ(Frac(2.75), 0.75);
+  EXPECT_EQ(Frac(-2.75), -0.75);
+  EXPECT_EQ(Frac(3.0), 0.0);
+  EXPECT_EQ(Frac(-0.25f), -0.25f);
+  EXPECT_EQ(Frac(2455825.8L), 2455825.8L - 2455825.0L);
+  static_assert(std::is_same_v<decltype(Frac(1.0f)), float>);
+  static_assert(std::is_same_v<decltype(Frac(1.0)), double>);
+  static_assert(std::is_same_v<decltype(Frac(1.0L)), long double>);
+}
+
+}  // namespace
+}  // namespace zorevik
