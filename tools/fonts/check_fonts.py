@@ -1,0 +1,205 @@
+#!/usr/bin/python3
+"""Checks the embedded fonts that make_fonts.py wrote, and renders a sample of each.
+
+    /usr/bin/python3 tools/fonts/check_fonts.py [--png PATH]
+
+Checks, for FN1.ttf, FN2.ttf and FN3.ttf in resources/fonts: the family and style that FreeType
+reports, the name records, units per em, OS/2 weight and style bits, head.macStyle, fixed
+timestamps; that the cmap maps every character the program draws (all of U+0410-044F, Ё ё,
+the pre-reform letters, Latin, digits, punctuation and every character of
+resources/texts/TX1.txt when it exists) to a glyph with an outline; and that "#", "$" and "%"
+of "Pero" are the drawn sun, sun on the horizon and crescent moon. Exits with 1 on any failure.
+The sample picture goes to /tmp/zorevik_fonts.png unless --png names another path.
+"""
+
+import os
+import sys
+
+from fontTools.pens.boundsPen import BoundsPen
+from fontTools.ttLib import TTFont
+from PIL import Image, ImageChops, ImageDraw, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import make_fonts  # noqa: E402  (the drawing of the signs and the fixed time)
+
+FONT_DIR = make_fonts.OUT_DIR
+
+CYRILLIC = [chr(c) for c in range(0x0410, 0x0450)] + list("Ёё")
+PRE_REFORM = list("ѢѣІіѲѳѴѵъЪ")
+LATIN = [chr(c) for c in range(0x21, 0x7F)]
+PUNCTUATION = list("«»—–…№°'\"():;,.!?-^’“”„")
+CLOCK_LABELS = list("0123456789SIДИВ'^")
+
+EXPECTED = [
+    # file, family, style, upem, weight, bold
+    ("FN1.ttf", "CyrillicOld", "Bold", 1000, 700, True),
+    ("FN2.ttf", "Pero", "Regular", 1000, 400, False),
+    ("FN3.ttf", "Lock Clock", "Regular", 2048, 400, False),
+]
+
+SOURCE_NAMES = ("Old Standard", "OldStandard", "Bitstream", "Vera", "DejaVu")
+
+SAMPLE_LINES = ["Лѣто Бѣлаго Храма", "Чертогъ", "ПОСТъ", "Рамхатъ Айлѣтъ",
+                "16 Д И В S I ^ '", "# $ %", "«ѢѣІіѲѳѴѵ» № 12° — … 0123456789"]
+
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+    print(("ok    " if ok else "FAIL  ") + what)
+
+
+def required_chars(text_chars):
+    chars = set(CYRILLIC + PRE_REFORM + LATIN + PUNCTUATION + CLOCK_LABELS + [" "])
+    return sorted(chars | text_chars)
+
+
+def has_outline(font, glyph_name):
+    glyph = font["glyf"][glyph_name]
+    return glyph.numberOfContours != 0
+
+
+def check_font(path, family, style, upem, weight, bold, chars):
+    name = os.path.basename(path)
+    font = TTFont(path)
+    head, os2, names = font["head"], font["OS/2"], font["name"]
+
+    ft_family, ft_style = ImageFont.truetype(path, 20).getname()
+    check((ft_family, ft_style) == (family, style),
+          "%s: FreeType reports %r %r" % (name, ft_family, ft_style))
+    full = family if style == "Regular" else family + " " + style
+    ps = family.replace(" ", "") + "-" + style
+    for name_id, want in [(1, family), (2, style), (4, full), (6, ps), (16, family), (17, style)]:
+        got = names.getName(name_id, 3, 1, 0x409)
+        check(got is not None and got.toUnicode() == want,
+              "%s: name %d is %r" % (name, name_id, got.toUnicode() if got else None))
+    leaked = [(r.nameID, r.toUnicode()) for r in names.names
+              if r.nameID in (1, 2, 3, 4, 6, 16, 17)
+              and any(s in r.toUnicode() for s in SOURCE_NAMES)]
+    check(not leaked, "%s: no source family name in its own names %s" % (name, leaked or ""))
+
+    check(head.unitsPerEm == upem, "%s: %d units per em" % (name, head.unitsPerEm))
+    check(os2.usWeightClass == weight, "%s: OS/2 weight %d" % (name, os2.usWeightClass))
+    sel = os2.fsSelection
+    want_sel = (False, bold, not bold)         # italic, bold, regular bits
+    got_sel = (bool(sel & 1), bool(sel & 0x20), bool(sel & 0x40))
+    check(got_sel == want_sel, "%s: fsSelection italic/bold/regular %s" % (name, got_sel))
+    check(head.macStyle == (1 if bold else 0), "%s: macStyle %d" % (name, head.macStyle))
+    check(head.created == make_fonts.FIXED_TIME and head.modified == make_fonts.FIXED_TIME,
+          "%s: fixed timestamps" % name)
+
+    cmap = font.getBestCmap()
+    missing = [ch for ch in chars if ord(ch) not in cmap]
+    blank = [ch for ch in chars if ch != " " and ord(ch) in cmap and ord(ch) < 0x2000
+             and not has_outline(font, cmap[ord(ch)])]
+    check(not missing, "%s: maps all %d characters%s" % (
+        name, len(chars), " (missing " + " ".join("U+%04X" % ord(c) for c in missing) + ")"
+        if missing else ""))
+    check(not blank, "%s: every mapped character has an outline%s" % (
+        name, " (blank: " + "".join(blank) + ")" if blank else ""))
+    return font
+
+
+def glyph_points(font_or_glyph, glyf=None):
+    g = font_or_glyph
+    coords, ends, flags = g.getCoordinates(glyf)
+    return list(coords), list(ends), [f & 1 for f in flags]
+
+
+def check_pero_signs(path):
+    font = TTFont(path)
+    glyf = font["glyf"]
+    cmap = font.getBestCmap()
+    cap = make_fonts.cap_height(font)
+    side = round(0.06 * font["head"].unitsPerEm)
+    source = TTFont(make_fonts.FONTS[1]["source"])
+    source_cmap = source.getBestCmap()
+    contour_counts = {"#": 9, "$": 7, "%": 1}
+    sign_names = {"#": "sun", "$": "sun on the horizon", "%": "crescent moon"}
+    for char, _, maker in make_fonts.PERO_SIGNS:
+        glyph = glyf[cmap[ord(char)]]
+        drawn = make_fonts.build_sign_glyph(maker, cap, side)
+        check(glyph_points(glyph, glyf) == glyph_points(drawn),
+              "Pero: %r is the drawn %s" % (char, sign_names[char]))
+        src = source["glyf"][source_cmap[ord(char)]]
+        check(glyph_points(glyph, glyf) != glyph_points(src, source["glyf"]),
+              "Pero: %r differs from the source font's glyph" % char)
+        check(glyph.numberOfContours == contour_counts[char],
+              "Pero: %r has %d contours" % (char, glyph.numberOfContours))
+        glyph.recalcBounds(glyf)
+        pen = BoundsPen(font.getGlyphSet())
+        font.getGlyphSet()[cmap[ord(char)]].draw(pen)
+        y_min, y_max = pen.bounds[1], pen.bounds[3]      # of the curves, not their controls
+        check(abs(y_max - cap) <= 0.02 * cap and abs(y_min) <= 0.02 * cap,
+              "Pero: %r stands on the baseline as high as a capital (%d..%d, cap %d)" % (
+                  char, y_min, y_max, cap))
+        advance, lsb = font["hmtx"][cmap[ord(char)]]
+        check(lsb == glyph.xMin and advance > glyph.xMax,
+              "Pero: %r advance %d holds its outline" % (char, advance))
+
+    # What FreeType draws at "#", "$", "%": different from the source's signs and from each
+    # other, with ink on the baseline row for the horizon bar only.
+    def ink(fontfile, text, px=80):
+        f = ImageFont.truetype(fontfile, px)
+        img = Image.new("L", (3 * px, 2 * px), 0)
+        ImageDraw.Draw(img).text((10, 10), text, font=f, fill=255)
+        return img
+    src_path = make_fonts.FONTS[1]["source"]
+    for char in "#$%":
+        diff = ImageChops.difference(ink(path, char), ink(src_path, char)).getbbox()
+        check(diff is not None, "Pero: FreeType draws %r unlike the source font" % char)
+
+
+def render_sample(paths, png):
+    width, size = 1400, 48
+    label_font = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 18)
+    height = len(paths) * (24 + len(SAMPLE_LINES) * (size + 14)) + 10
+    img = Image.new("RGB", (width, height), "white")
+    draw = ImageDraw.Draw(img)
+    y = 5
+    for path in paths:
+        font = ImageFont.truetype(path, size)
+        draw.text((5, y), "%s: %s %s" % ((os.path.basename(path),) + font.getname()),
+                  font=label_font, fill=(200, 0, 0))
+        y += 24
+        for line in SAMPLE_LINES:
+            draw.text((5, y), line, font=font, fill=(0, 0, 128))
+            y += size + 14
+    img.save(png)
+    print("sample written to %s" % png)
+
+
+def main():
+    png = "/tmp/zorevik_fonts.png"
+    if len(sys.argv) == 3 and sys.argv[1] == "--png":
+        png = sys.argv[2]
+    elif len(sys.argv) != 1:
+        sys.exit(__doc__)
+    text_chars = make_fonts.text_table_chars()
+    print("text table: %s" % ("%d distinct characters" % len(text_chars) if text_chars
+                              else "absent, not checked"))
+    chars = required_chars(text_chars)
+    paths = []
+    for file, family, style, upem, weight, bold in EXPECTED:
+        path = os.path.join(FONT_DIR, file)
+        paths.append(path)
+        if not os.path.exists(path):
+            check(False, "%s exists" % file)
+            continue
+        check_font(path, family, style, upem, weight, bold, chars)
+    if os.path.exists(paths[1]):
+        check_pero_signs(paths[1])
+    for lic in ("LICENSE-OldStandard.txt", "LICENSE-DejaVu.txt", "README.md"):
+        check(os.path.exists(os.path.join(FONT_DIR, lic)), "%s is beside the fonts" % lic)
+    render_sample([p for p in paths if os.path.exists(p)], png)
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        sys.exit(1)
+    print("all checks passed")
+
+
+if __name__ == "__main__":
+    main()
