@@ -1,0 +1,7 @@
+#include "dayinfo/infocontent.h"
+
+namespace zorevik {
+
+TInfoContent InfoContent;
+
+}  // namespace zorevik

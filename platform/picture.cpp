@@ -1,0 +1,141 @@
+#include "platform/picture.h"
+
+#include "platform/resourcestream.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <stdexcept>
+
+namespace zorevik {
+namespace {
+
+constexpr QImage::Format StoredFormat = QImage::Format_ARGB32_Premultiplied;
+
+// x * y / 255, rounded, for bytes.
+inline std::uint32_t MulDiv255(std::uint32_t x, std::uint32_t y)
+{
+    const std::uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Premultiplied source over destination, the source first scaled by opacity / 255.
+inline QRgb BlendOver(QRgb dst, QRgb src, std::uint32_t opacity)
+{
+    std::uint32_t sa = qAlpha(src);
+    std::uint32_t sr = qRed(src), sg = qGreen(src), sb = qBlue(src);
+    if (opacity != 255) {
+        sa = MulDiv255(sa, opacity);
+        sr = MulDiv255(sr, opacity);
+        sg = MulDiv255(sg, opacity);
+        sb = MulDiv255(sb, opacity);
+    }
+    if (sa == 255)
+        return qRgba(static_cast<int>(sr), static_cast<int>(sg), static_cast<int>(sb), 255);
+    if (sa == 0 && sr == 0 && sg == 0 && sb == 0)
+        return dst;
+    const std::uint32_t inv = 255 - sa;
+    return qRgba(static_cast<int>(sr + MulDiv255(qRed(dst), inv)),
+                 static_cast<int>(sg + MulDiv255(qGreen(dst), inv)),
+                 static_cast<int>(sb + MulDiv255(qBlue(dst), inv)),
+                 static_cast<int>(sa + MulDiv255(qAlpha(dst), inv)));
+}
+
+QImage MakeImage(int width, int height)
+{
+    QImage image(std::max(width, 0), std::max(height, 0), StoredFormat);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+} // namespace
+
+Picture::Picture(int width, int height) : image_(MakeImage(width, height)) {}
+
+Picture::Picture(int width, int height, Rgba fill) : image_(MakeImage(width, height))
+{
+    Fill(fill);
+}
+
+Picture::Picture(const QImage &image)
+    : image_(image.format() == StoredFormat ? image : image.convertToFormat(StoredFormat))
+{
+}
+
+Picture Picture::DecodePng(const QByteArray &data, const std::string &name)
+{
+    QImage image;
+    if (!image.loadFromData(data, "PNG") || image.isNull())
+        throw std::runtime_error("cannot decode the PNG picture " + name);
+    return Picture(image);
+}
+
+Picture Picture::DecodePng(const ResourceStream &stream)
+{
+    return DecodePng(stream.Bytes(), stream.Name());
+}
+
+Rgba Picture::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= Width() || y >= Height())
+        return TransparentColour;
+    return FromPremultiplied(Row(y)[x]);
+}
+
+void Picture::SetPixel(int x, int y, Rgba c)
+{
+    if (x < 0 || y < 0 || x >= Width() || y >= Height())
+        return;
+    Row(y)[x] = ToPremultiplied(c);
+}
+
+void Picture::Fill(Rgba c)
+{
+    if (!image_.isNull())
+        image_.fill(ToPremultiplied(c));
+}
+
+void Picture::Draw(QPainter &canvas, int x, int y, bool opaque) const
+{
+    if (IsEmpty())
+        return;
+    const auto mode = canvas.compositionMode();
+    canvas.setCompositionMode(opaque ? QPainter::CompositionMode_Source
+                                     : QPainter::CompositionMode_SourceOver);
+    canvas.drawImage(x, y, image_);
+    canvas.setCompositionMode(mode);
+}
+
+void Picture::PutImage(int x, int y, const Picture &source, std::uint8_t opacity)
+{
+    if (IsEmpty() || source.IsEmpty() || opacity == 0)
+        return;
+    const int x0 = std::max(x, 0), x1 = std::min(x + source.Width(), Width());
+    const int y0 = std::max(y, 0), y1 = std::min(y + source.Height(), Height());
+    for (int row = y0; row < y1; ++row) {
+        QRgb *d = Row(row);
+        const QRgb *s = source.Row(row - y);
+        for (int col = x0; col < x1; ++col)
+            d[col] = BlendOver(d[col], s[col - x], opacity);
+    }
+}
+
+void Picture::CopyImage(int x, int y, const Picture &source)
+{
+    if (IsEmpty() || source.IsEmpty())
+        return;
+    const int x0 = std::max(x, 0), x1 = std::min(x + source.Width(), Width());
+    const int y0 = std::max(y, 0), y1 = std::min(y + source.Height(), Height());
+    if (x1 <= x0)
+        return;
+    for (int row = y0; row < y1; ++row)
+        std::copy(source.Row(row - y) + (x0 - x), source.Row(row - y) + (x1 - x), Row(row) + x0);
+}
+
+Picture Picture::GetPart(int left, int top, int right, int bottom) const
+{
+    Picture part(right - left, bottom - top);
+    part.CopyImage(-left, -top, *this);
+    return part;
+}
+
+} // namespace zorevik
