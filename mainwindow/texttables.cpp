@@ -1,5 +1,7 @@
 #include "mainwindow/texttables.h"
 
+#include "platform/resourcestream.h"
+
 #include <QChar>
 
 #include <charconv>
@@ -211,6 +213,14 @@ void ParseTextTables(std::string_view Bytes, TTextTables &Tables)
         Lines.front().remove_prefix(std::min<std::size_t>(3, Lines.front().size()));
     for (std::string_view Line : Lines)
         FileLine(Line, Tables);
+}
+
+void LoadTextTables()
+{
+    const std::unique_ptr<ResourceStream> Stream = OpenResource("TX1", ResourceKind::RawData);
+    const QByteArray &Bytes = Stream->Bytes();
+    ParseTextTables(std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())),
+                    TextTables);
 }
 
 }  // namespace zorevik

@@ -1,0 +1,52 @@
+// The program: the application object, the three windows in the order main window, info
+// window, countdown window, the event loop, and the release of the main module's texts.
+#include "dayinfo/infocontent.h"
+#include "dayinfo/inform.h"
+#include "mainwindow/closeform.h"
+#include "mainwindow/createform.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/mainstate.h"
+#include "platform/picture.h"
+#include "platform/resourcestream.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+#include <cstdio>
+#include <exception>
+
+using namespace zorevik;
+
+int main(int argc, char **argv)
+{
+    int result = 0;
+    {
+        QApplication application(argc, argv);
+        try {
+            const std::unique_ptr<ResourceStream> icon = OpenResource("MAINICON", ResourceKind::RawData);
+            QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Picture::DecodePng(*icon).Image())));
+
+            CreateForm(MainForm);
+            CreateForm(InForm);
+            CreateForm(CloseForm, MainForm);
+
+            MainForm->show();
+            result = QApplication::exec();
+        } catch (const std::exception &failure) {
+            // A picture, sound or the text table that cannot be opened ends the start.
+            std::fprintf(stderr, "zorevik: %s\n", failure.what());
+            result = 1;
+        }
+        // The windows go in the reverse order of their creation, the main window last.
+        delete CloseForm;
+        CloseForm = nullptr;
+        delete InForm;
+        InForm = nullptr;
+        delete MainForm;
+        MainForm = nullptr;
+    }
+    ReleaseMainModuleTexts();
+    InfoContent = TInfoContent();
+    return result;
+}

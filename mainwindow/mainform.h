@@ -1,0 +1,162 @@
+// The main window (module zrvmain): its components, built by BuildMainForm as the window
+// definition gives them, and the handlers of its events. The window keeps no state of its own
+// besides its components and its Tag; everything else lives in the module-level variables of
+// mainstate.h, layout.h, loading.h and settings.h.
+#pragma once
+
+#include "mainwindow/settings.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QTimer;
+class QToolButton;
+class QKeyEvent;
+
+namespace zorevik {
+
+// Which pointer events a control hands on to the window's pointer handlers.
+struct PointerDelivery {
+    bool Down = false;
+    bool Move = false;
+    bool Up = false;
+};
+
+class TMainForm : public QWidget, public SettingsWindow {
+public:
+    // Builds the window from its definition, hooks the application's events, then runs the
+    // creation handler FormCreate. A failure of the creation handler propagates.
+    explicit TMainForm(QWidget *owner = nullptr);
+    ~TMainForm() override;
+
+    // The integer every window carries: 1 from a close request until the next clock tick
+    // without the countdown window, else 0.
+    int Tag = 0;
+
+    // Components, in the order of the window definition.
+    QWidget *SunImage = nullptr;          // image area: the sun
+    QComboBox *SlvDayBox = nullptr;
+    QComboBox *SlvMonBox = nullptr;
+    QComboBox *SlvYearBox = nullptr;
+    QComboBox *ChrDayBox = nullptr;
+    QComboBox *ChrMonBox = nullptr;
+    QComboBox *ChrYearBox = nullptr;
+    QWidget *SorokovnikImage = nullptr;   // image area: the month grid
+    QLabel *SlvTimeLabel = nullptr;
+    QLabel *ChrDowLabel = nullptr;
+    QCheckBox *VecherMark = nullptr;
+    QWidget *WImage1 = nullptr;           // image area: the weekday strip
+    QLabel *ChrTimeLabel = nullptr;
+    QToolButton *SlvTimeButton = nullptr;
+    QWidget *SunBox = nullptr;            // image area: the sun's box
+    QWidget *ClockImage = nullptr;        // image area: the Slavic clock face
+    QTimer *Timer_2Hz = nullptr;
+    QTimer *Timer_10Hz = nullptr;
+    QTimer *Timer_100Hz = nullptr;
+    std::unique_ptr<SettingsFile> XMLConfig1;  // the settings file, bound by LoadSettings
+
+    // Creation and destruction.
+    void FormCreate();
+    void FormDestroy();
+    void FormCloseQuery(bool &CanClose);
+    void FormClose();
+
+    // The session's end: both save the settings while Tag is 0.
+    void AppQueryEndSession(bool &Cancel);
+    void AppEndSession();
+    void AppDeactivate();
+
+    // Scaling and layout.
+    void FormResize();
+    void FormChangeBounds();
+
+    // Painting, keys and the pointer (window coordinates).
+    void FormPaint();
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void FormMouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void FormMouseMove(QObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void FormMouseUp(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+
+    // The date boxes.
+    void FillDateBoxLists();
+    void SlvDayBoxChange(QObject *Sender);
+    void SlvDayBoxKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void SlvDayBoxKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void SlvDayBoxUTF8KeyPress(QObject *Sender, QString &UTF8Key);
+    void SlvMonBoxUTF8KeyPress(QObject *Sender, QString &UTF8Key);
+    void SlvYearBoxKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void SlvYearBoxKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void ChrDayBoxChange(QObject *Sender);
+    void ChrDayBoxKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void ChrDayBoxKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void ChrMonBoxUTF8KeyPress(QObject *Sender, QString &UTF8Key);
+    void ChrYearBoxChange(QObject *Sender);
+    void ChrYearBoxKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void ChrYearBoxKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void SlvTimeButtonClick();
+
+    // Timers.
+    void Timer_2HzTimer();
+    void Timer_10HzTimer();
+    void Timer_100HzTimer();
+
+    // Display modes: enables or disables the six date boxes and VecherMark (and, when enabling,
+    // gives SlvDayBox the focus).
+    void EnableDateBoxes(bool Enable);
+
+    // The info window.
+    void OpenInfoWindow(QPoint P);
+    void SetInfoFormHeight(int NewHeight);
+
+    // Which pointer events `control` hands on to the window (all false for other objects).
+    PointerDelivery DeliveryOf(const QObject *control) const;
+
+    // SettingsWindow: the window's frame position, its client size, its stay-on-top style, the
+    // compact start and its screen.
+    QSize DesignSize() const override;
+    int Left() const override;
+    int Top() const override;
+    int Width() const override;
+    int Height() const override;
+    void SetLeft(int left) override;
+    void SetTop(int top) override;
+    void SetWidth(int width) override;
+    void SetHeight(int height) override;
+    bool StaysOnTop() const override;
+    void SetStayOnTop() override;
+    void StartCompact() override;
+    QSize ScreenSize() const override;
+
+protected:
+    // Qt reports a size change through resizeEvent and a move through moveEvent. A resize
+    // first lays the window out (FormResize) and then keeps its aspect ratio and remakes the
+    // ornament tile (FormChangeBounds), so that the tile follows the layout just made; a move
+    // only runs FormChangeBounds.
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    // A close request of the window system or of the program.
+    void closeEvent(QCloseEvent *event) override;
+    // The window sees the key presses of its controls before they do, and the pointer events
+    // of the controls that deliver them, in window coordinates.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Plays the part of the window definition: every component with its kind, bounds,
+    // visibility, font, colours, texts, hints, text limits and tab order.
+    void BuildMainForm();
+    // Connects the components' events to the window's handlers; the one place where that
+    // happens.
+    void WireEvents();
+    // Hooks the application's deactivate, end-session and query-end-session events.
+    void HookApplicationEvents();
+
+    bool destroyed_ = false;
+};
+
+}  // namespace zorevik

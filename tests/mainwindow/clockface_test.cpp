@@ -1,0 +1,436 @@
+// The Slavic clock face, checked by its pixels: size and line widths per scale, the tick marks,
+// the hands' directions on the standard and the turned face, the days line and the labels.
+#include "mainwindow/clockface.h"
+
+#include "calendar/mathutil.h"
+#include "mainwindow/loading.h"
+#include "mainwindow/settings.h"
+#include "platform/fontcollection.h"
+#include "platform/resourcestream.h"
+#include "platform/systemtext.h"
+#include "platform/textdrawer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+
+namespace zorevik {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+int R(double v) { return static_cast<int>(Round(v)); }
+
+// Pixels of the hands: translucent green, orange or red, with no blue (the shadow is black, the
+// labels navy and white, the marks and the days line black).
+bool IsHandColoured(Rgba p) { return p.a >= 30 && p.b <= 60 && std::max(p.r, p.g) >= 50; }
+bool IsBlack(Rgba p) { return p.a >= 128 && p.r <= 60 && p.g <= 60 && p.b <= 60; }
+bool IsNavy(Rgba p) { return p.a >= 128 && p.b >= 90 && p.r <= 60 && p.g <= 60; }
+
+Picture Face(float T, float scale, bool oldClock = false, std::string days = {},
+             FreeTypeFont *font = nullptr)
+{
+    ClockFaceSources sources;
+    sources.Scale = scale;
+    sources.OldClock = oldClock;
+    sources.DaysFromToday = std::move(days);
+    sources.FontClock = font;
+    return RenderSlavicClock(T, sources);
+}
+
+// A hand as it should lie: from the inner end of its broad stroke to its tip, pointing `degrees`
+// counter-clockwise from straight up on the screen; half its broad stroke's width.
+struct Segment {
+    double x1, y1, x2, y2, halfWidth;
+};
+
+constexpr double kLength[3] = {0.4, 0.6, 0.8};
+constexpr double kBroadWidth[3] = {9, 7, 5};
+
+Segment ExpectedHand(int k, double degrees, int W, int H, float scale)
+{
+    const double cx = W / 2, cy = H / 2, a = degrees * kPi / 180.0;
+    const double tipX = cx - std::sin(a) * cx * kLength[k];
+    const double tipY = cy - std::cos(a) * cy * kLength[k];
+    const double inner = 2.0 / 3.0 / (k + 2);
+    return {cx + (tipX - cx) * inner, cy + (tipY - cy) * inner, tipX, tipY,
+            R(kBroadWidth[k] * scale) / 2.0};
+}
+
+// Distance of a point from the segment lengthened at both ends by its half width (square ends).
+double DistanceFromStroke(const Segment &s, double x, double y)
+{
+    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1, len = std::hypot(dx, dy);
+    const double ux = dx / len, uy = dy / len;
+    const double along = std::clamp((x - s.x1) * ux + (y - s.y1) * uy, -s.halfWidth,
+                                    len + s.halfWidth);
+    return std::hypot(x - (s.x1 + along * ux), y - (s.y1 + along * uy));
+}
+
+// The pixel at a share of the way from a hand's inner end to its tip.
+Rgba PixelAlong(const Picture &p, const Segment &s, double share)
+{
+    return p.Pixel(R(s.x1 + (s.x2 - s.x1) * share), R(s.y1 + (s.y2 - s.y1) * share));
+}
+
+// The label font as the program sets it up at start-up, from the embedded resource.
+class ClockFaceFont : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        collection_ = std::make_shared<class FontCollection>();
+        collection_->AddStream(OpenResource("FN3", ResourceKind::Font));
+        font_ = std::make_unique<FreeTypeFont>(collection_);
+        font_->SetName("Lock Clock");
+        font_->SetHinted(false);
+        font_->SetClearType(true);
+        font_->SetQuality(FontQuality::Fine);
+        font_->SetLineFullHeight(true);
+        font_->SetSizeInPixels(22);
+        font_->SetBold(true);
+        font_->SetWidthFactor(0.9f);
+    }
+
+    // (loading.h names its collection variable FontCollection, hence the elaborated type)
+    std::shared_ptr<class FontCollection> collection_;
+    std::unique_ptr<FreeTypeFont> font_;
+};
+
+// ---- size, marks and ornament -------------------------------------------------------------
+
+struct ScaleCase {
+    float scale;
+    int width, height;
+    int pen;     // width of the marks and ornament lines
+    int radius;  // of the ornament circle
+};
+
+class ClockFaceScale : public ::testing::TestWithParam<ScaleCase> {};
+
+// The hands all point to the lower right (hour 10, part 90.625), away from what is sampled.
+constexpr float kHandsLowerRight = 10.090625f;
+
+TEST_P(ClockFaceScale, SizeCentreCircleAndBarWidth)
+{
+    const ScaleCase c = GetParam();
+    const Picture face = Face(kHandsLowerRight, c.scale);
+    ASSERT_EQ(face.Width(), c.width);
+    ASSERT_EQ(face.Height(), c.height);
+    const int cx = c.width / 2, cy = c.height / 2;
+
+    // The circle, sampled up and to the left along (3, 4) (whole pixels on radii 5 and 10):
+    // black on the radius, clear inside and outside it.
+    auto along = [&](double d) { return face.Pixel(cx - R(0.6 * d), cy - R(0.8 * d)); };
+    EXPECT_TRUE(IsBlack(along(c.radius)));
+    EXPECT_EQ(along(c.radius - c.pen - 1.5).a, 0);
+    EXPECT_EQ(along(c.radius + c.pen + 1.5).a, 0);
+
+    // The vertical bar between the circle and its upper cross-bar is `pen` pixels wide.
+    if (c.pen % 2 == 1) {
+        const int row = cy - c.radius - (c.pen + 1) / 2;
+        const int half = c.pen / 2;
+        for (int x = cx - half; x <= cx + half; ++x)
+            EXPECT_EQ(face.Pixel(x, row).a, 255) << "column " << x;
+        EXPECT_EQ(face.Pixel(cx - half - 1, row).a, 0);
+        EXPECT_EQ(face.Pixel(cx + half + 1, row).a, 0);
+    }
+}
+
+// The marks at the twelve unlabelled places (the labels are left out here, no font): each has
+// black pixels, the four labelled places none, and a mark's ink is that of dots `pen` wide.
+TEST_P(ClockFaceScale, TwelveDottedMarksOfThePenWidth)
+{
+    const ScaleCase c = GetParam();
+    const Picture face = Face(kHandsLowerRight, c.scale);
+    const int cx = c.width / 2, cy = c.height / 2, w = c.pen;
+    for (int i = 0; i < 16; ++i) {
+        const double a = 2 * kPi * i / 16;
+        const int x1 = cx - R(cx * std::sin(a) * 0.95), y1 = cy + R(cy * std::cos(a) * 0.95);
+        const int x2 = cx + R(0.9 * (x1 - cx)), y2 = cy + R(0.9 * (y1 - cy));
+        int black = 0, coloured = 0;
+        double ink = 0;
+        for (int y = std::min(y1, y2) - w - 2; y <= std::max(y1, y2) + w + 2; ++y)
+            for (int x = std::min(x1, x2) - w - 2; x <= std::max(x1, x2) + w + 2; ++x) {
+                const Rgba p = face.Pixel(x, y);
+                black += p.a > 0 && p.r == 0 && p.g == 0 && p.b == 0;
+                coloured += p.a > 0;
+                ink += p.a / 255.0;
+            }
+        if (i % 4 == 0) {
+            EXPECT_EQ(coloured, 0) << "labelled place " << i;
+            continue;
+        }
+        EXPECT_GT(black, 0) << "mark " << i;
+        // Marks on the upper left lie far from the hands and their shadow: their ink is
+        // w times the dots' length (dots and gaps w long along the line lengthened by w / 2 at
+        // each end). Lines one pixel wide are rasterised as thin lines, whose coverage is only
+        // roughly their area.
+        if (i == 5 || i == 6 || i == 7) {
+            const double length = std::hypot(x2 - x1, y2 - y1) + w;
+            double dots = 0;
+            for (double from = 0; from < length; from += 2.0 * w)
+                dots += std::min(length, from + w) - from;
+            EXPECT_NEAR(ink, w * dots, (w > 1 ? 0.1 : 0.4) * w * dots) << "mark " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ClockFaceScale,
+                         ::testing::Values(ScaleCase{1.0f, 152, 110, 1, 5},
+                                           ScaleCase{1.5f, 228, 165, 2, 7},
+                                           ScaleCase{2.0f, 304, 220, 3, 10}));
+
+// ---- hands --------------------------------------------------------------------------------
+
+struct HandsCase {
+    const char *name;
+    float T;
+    float scale;
+    bool oldClock;
+    double degrees[3];  // hour, part, fine: counter-clockwise from straight up on the screen
+};
+
+class ClockFaceHands : public ::testing::TestWithParam<HandsCase> {};
+
+// Every hand-coloured pixel lies on one of the three expected hands, and each hand shows along
+// its outer part; where a hand is apart from the others its own colour shows there.
+TEST_P(ClockFaceHands, PointWhereTheTimeSays)
+{
+    const HandsCase c = GetParam();
+    const Picture face = Face(c.T, c.scale, c.oldClock);
+    const int W = face.Width(), H = face.Height();
+    Segment hands[3];
+    for (int k = 0; k < 3; ++k)
+        hands[k] = ExpectedHand(k, c.degrees[k], W, H, c.scale);
+
+    int stray = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (!IsHandColoured(face.Pixel(x, y)))
+                continue;
+            bool onHand = false;
+            for (const Segment &s : hands)
+                onHand = onHand || DistanceFromStroke(s, x, y) <= s.halfWidth + 2.0;
+            if (!onHand && stray++ < 5)
+                ADD_FAILURE() << "hand colour off the hands at (" << x << ", " << y << ")";
+        }
+    EXPECT_EQ(stray, 0);
+
+    auto apart = [&](int k) {
+        for (int j = 0; j < 3; ++j) {
+            const double gap = std::fabs(std::remainder(c.degrees[k] - c.degrees[j], 360.0));
+            if (j != k && gap < 20.0)
+                return false;
+        }
+        return true;
+    };
+    // the fine hand alone reaches this far
+    const Rgba fine = PixelAlong(face, hands[2], 0.9);
+    EXPECT_TRUE(IsHandColoured(fine));
+    EXPECT_GT(fine.r, 100);
+    EXPECT_LT(fine.g, 30);
+    // beyond the hour hand's reach: the part hand (orange), or it under the fine hand
+    const Rgba part = PixelAlong(face, hands[1], 0.85);
+    EXPECT_TRUE(IsHandColoured(part));
+    if (apart(1)) {
+        EXPECT_GT(part.r, 100);
+        EXPECT_GT(part.g, part.r / 4);
+        EXPECT_LT(part.g, part.r);
+    }
+    const Rgba hour = PixelAlong(face, hands[0], 0.7);
+    EXPECT_TRUE(IsHandColoured(hour));
+    if (apart(0)) {
+        EXPECT_GT(hour.g, 50);
+        EXPECT_LT(hour.r, 30);
+    }
+}
+
+// The standard face turns counter-clockwise with 16 at the top; the turned face clockwise with
+// 16 at the bottom, so a hand at angle A lies at 180 - A.
+INSTANTIATE_TEST_SUITE_P(
+    Times, ClockFaceHands,
+    ::testing::Values(
+        HandsCase{"Hour16AllUp", 16.000f, 1.0f, false, {0, 0, 0}},
+        HandsCase{"Hour16AllUpAt2x", 16.000f, 2.0f, false, {0, 0, 0}},
+        HandsCase{"Hour16AllDownOldClock", 16.000f, 1.0f, true, {180, 180, 180}},
+        HandsCase{"Hour16AllDownOldClockAt2x", 16.000f, 2.0f, true, {180, 180, 180}},
+        // one sixteenth of a turn toward the left; part and fine hands at the top
+        HandsCase{"Hour1", 1.000f, 1.0f, false, {22.5, 0, 0}},
+        HandsCase{"Hour1At2x", 1.000f, 2.0f, false, {22.5, 0, 0}},
+        HandsCase{"Hour1OldClock", 1.000f, 1.0f, true, {157.5, 180, 180}},
+        // 72 parts are half an hour: part hand down, hour hand halfway from 15 to 16
+        HandsCase{"HalfPastHour15", 15.072f, 1.0f, false, {348.75, 180, 0}},
+        HandsCase{"HalfPastHour15At2x", 15.072f, 2.0f, false, {348.75, 180, 0}},
+        // 36.5 parts: a quarter hour and half a part
+        HandsCase{"Hour8Part36AndAHalf", 8.0365f, 1.0f, false, {185.703125, 91.25, 180}},
+        HandsCase{"Hour8Part36AndAHalfOldClock", 8.0365f, 1.0f, true, {-5.703125, 88.75, 0}},
+        HandsCase{"Hour8Part36AndAHalfAt1_5", 8.0365f, 1.5f, false, {185.703125, 91.25, 180}}),
+    [](const ::testing::TestParamInfo<HandsCase> &info) { return std::string(info.param.name); });
+
+// ---- days line ----------------------------------------------------------------------------
+
+class ClockFaceDaysLine : public ::testing::TestWithParam<float> {};
+
+// Hands at hour 8, part 36.5: hour and fine hand down, part hand left, clear of the line.
+constexpr float kHandsAwayFromTheLine = 8.0365f;
+
+TEST_P(ClockFaceDaysLine, CentredAboveTheCentreOnlyWhenNotToday)
+{
+    const float scale = GetParam();
+    const std::string text = "+112 дней";
+    const SystemFont serif{"Serif", R(12.0 * scale), true};
+    const QSize size = SystemTextSize(serif, text);
+    const Picture today = Face(kHandsAwayFromTheLine, scale);
+    const Picture other = Face(kHandsAwayFromTheLine, scale, false, text);
+    const int W = other.Width(), H = other.Height();
+    const int top = R(H / 2.0 - 2.0 * size.height()), bottom = top + size.height();
+    ASSERT_LT(bottom, H / 2 - W / 30 - 1);  // above the ornament
+
+    // What the line adds to the face: black ink within its text box, nothing elsewhere.
+    int left = W, right = -1, inkTop = H, inkBottom = -1, black = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (y >= top - 2 && y < bottom + 2 && x >= W / 6 && x < W - W / 6) {
+                EXPECT_EQ(today.Pixel(x, y).a, 0) << "today: (" << x << ", " << y << ")";
+            }
+            if (other.Pixel(x, y) == today.Pixel(x, y))
+                continue;
+            black += IsBlack(other.Pixel(x, y));
+            left = std::min(left, x);
+            right = std::max(right, x);
+            inkTop = std::min(inkTop, y);
+            inkBottom = std::max(inkBottom, y);
+        }
+    EXPECT_GT(black, 30 * scale * scale);
+    EXPECT_GE(inkTop, top);
+    EXPECT_LT(inkBottom, bottom);
+    // centred: the ink's middle within two pixels of the face's middle
+    EXPECT_NEAR((left + right + 1) / 2.0, W / 2.0, 2.0 * scale);
+    EXPECT_NEAR(right - left + 1, size.width(), 3.0 * scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ClockFaceDaysLine, ::testing::Values(1.0f, 2.0f));
+
+// ---- labels -------------------------------------------------------------------------------
+
+struct LabelCase {
+    float scale;
+    bool oldClock;
+};
+
+class ClockFaceLabels : public ClockFaceFont, public ::testing::WithParamInterface<LabelCase> {
+protected:
+    // The four labels where they belong on a face of the given size, drawn alone.
+    Picture Expected(int W, int H, bool oldClock)
+    {
+        Picture p(W, H);
+        const float th = font_->TextHeight();
+        auto draw = [&](const char *text, int x, int y) {
+            font_->DrawTextContour(p, text, x, y, RgbHex(0xFFFFFF), 2.0f * GetParam().scale);
+            font_->DrawText(p, text, x, y, RgbHex(0x000080));
+        };
+        auto centred = [&](const char *text) { return R(W - font_->TextWidth(text)) / 2; };
+        const int bottom = H - R(th * 4.0f / 5.0f), side = R(H - th) / 2 + 3;
+        draw("SI^", centred("SI^") + 1, oldClock ? bottom : 4);
+        draw("Д'^", 5, side);
+        draw("И'^", centred("И'^") + 3, oldClock ? 4 : bottom + 2);
+        draw("ВI^", W - R(font_->TextWidth("ВI^")) - 3, side);
+        return p;
+    }
+
+    // Pixels where one picture is navy and the other is not, and the navy pixels of the first.
+    static std::pair<int, int> NavyMismatch(const Picture &a, const Picture &b)
+    {
+        int differ = 0, navy = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x) {
+                const bool na = IsNavy(a.Pixel(x, y));
+                navy += na;
+                differ += na != IsNavy(b.Pixel(x, y));
+            }
+        return {differ, navy};
+    }
+};
+
+// Hands on the diagonals (hour 2, part 18.375): clear of the labels on both faces.
+constexpr float kHandsOnTheDiagonals = 2.018375f;
+
+TEST_P(ClockFaceLabels, SixteenAndEightSwapPlacesWithTheOldClock)
+{
+    const LabelCase c = GetParam();
+    const Picture face = Face(kHandsOnTheDiagonals, c.scale, c.oldClock, {}, font_.get());
+    EXPECT_EQ(font_->SizeInPixels(), static_cast<float>(R(22.0 * c.scale)));
+    const Picture expected = Expected(face.Width(), face.Height(), c.oldClock);
+    const auto [differ, navy] = NavyMismatch(expected, face);
+    ASSERT_GT(navy, 200 * c.scale * c.scale);
+    EXPECT_LE(differ, navy / 50);
+    // the other face's labels do not fit
+    const auto [differOther, navyOther] =
+        NavyMismatch(Expected(face.Width(), face.Height(), !c.oldClock), face);
+    EXPECT_GT(differOther, navyOther / 5);
+    // the glyphs carry their white contour
+    int white = 0;
+    for (int y = 0; y < face.Height(); ++y)
+        for (int x = 0; x < face.Width(); ++x) {
+            const Rgba p = face.Pixel(x, y);
+            white += p.a >= 128 && p.r >= 200 && p.g >= 200 && p.b >= 200;
+        }
+    EXPECT_GT(white, navy / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, ClockFaceLabels,
+                         ::testing::Values(LabelCase{1.0f, false}, LabelCase{1.0f, true},
+                                           LabelCase{2.0f, false}, LabelCase{2.0f, true}));
+
+TEST(ClockFaceLabelsMissing, NoFontDrawsTheFaceWithoutLabels)
+{
+    const Picture face = Face(kHandsOnTheDiagonals, 1.0f);
+    int navy = 0, hands = 0;
+    for (int y = 0; y < face.Height(); ++y)
+        for (int x = 0; x < face.Width(); ++x) {
+            navy += IsNavy(face.Pixel(x, y));
+            hands += IsHandColoured(face.Pixel(x, y));
+        }
+    EXPECT_EQ(navy, 0);
+    EXPECT_GT(hands, 200);
+}
+
+// ---- the timer's call -----------------------------------------------------------------------
+
+class DrawSlavicClockTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = Settings; }
+    void TearDown() override
+    {
+        Settings = saved_;
+        ClockBmp = Picture();
+    }
+    TSettings saved_;
+};
+
+TEST_F(DrawSlavicClockTest, ReplacesClockBmpWithTheFaceOfTheSettings)
+{
+    ClockBmp = Picture(152, 110);
+    Settings.Scale = 2.0f;
+    Settings.OldClock = true;
+    DrawSlavicClock(16.0f, nullptr, "");
+    ASSERT_EQ(ClockBmp.Width(), 304);
+    ASSERT_EQ(ClockBmp.Height(), 220);
+    // the turned face: hands down from the centre, nothing above it
+    EXPECT_TRUE(IsHandColoured(ClockBmp.Pixel(152, 110 + 40)));
+    EXPECT_FALSE(IsHandColoured(ClockBmp.Pixel(152, 110 - 40)));
+
+    Settings.Scale = 1.0f;
+    Settings.OldClock = false;
+    DrawSlavicClock(16.0f, nullptr, "+1 день");
+    ASSERT_EQ(ClockBmp.Width(), 152);
+    EXPECT_TRUE(IsHandColoured(ClockBmp.Pixel(76, 55 - 20)));
+    EXPECT_FALSE(IsHandColoured(ClockBmp.Pixel(76, 55 + 20)));
+}
+
+}  // namespace
+}  // namespace zorevik

@@ -1,0 +1,370 @@
+#include "mainwindow/clocktimer.h"
+
+#include "calendar/dateguards.h"
+#include "calendar/daynumber.h"
+#include "calendar/showndate.h"
+#include "calendar/sunmoon.h"
+#include "fakedatewindow.h"
+#include "mainwindow/clocknow.h"
+#include "mainwindow/settings.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <time.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using namespace zorevik;
+using zorevik::testing::FakeDateWindow;
+
+namespace {
+
+// A local date-time: days since 30 December 1899 plus the time of day.
+double LocalTime(int year, int month, int day, int hour, int minute, double second)
+{
+    return CivilDateToJD(day, month - 1, year, false) - 2415019.0 +
+           ((hour * 60 + minute) * 60 + second) / 86400.0;
+}
+
+constexpr double kSecond = 1.0 / 86400.0;
+
+// The default setting: the zone 3 hours east of UTC, and the system clock on the same zone.
+class ClockTimerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char *tz = getenv("TZ");
+        savedTz = tz ? tz : "";
+        hadTz = tz != nullptr;
+        setenv("TZ", "MSK-3", 1);
+        tzset();
+        zorevik::testing::ResetDateState();
+        Settings.TimeZone = 3.0f;
+        TodayPending = true;  // as at start-up
+        SetClockForTesting([this] { return now; });
+    }
+    void TearDown() override
+    {
+        zorevik::testing::ResetDateState();
+        if (hadTz)
+            setenv("TZ", savedTz.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+    void Tick(double at)
+    {
+        now = at;
+        Timer_2HzTimer(w, state);
+    }
+
+    // Ticks every half second from `from` for `count` ticks.
+    void TickRun(double from, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Tick(from + i * 0.5 * kSecond);
+    }
+
+    double Today(int year, int month, int day) { return CivilDateToJD(day, month - 1, year, false); }
+
+    double now = 0.0;
+    FakeDateWindow w;
+    TClockTimerState state;
+    std::string savedTz;
+    bool hadTz = false;
+};
+
+TEST_F(ClockTimerTest, SlavicTimeCaptionsWithTheAlternatingSeparator)
+{
+    struct Case {
+        int hour, minute, second;
+        const char *slavicHour;
+        const char *parts;
+    } const cases[] = {{16, 56, 34, "15", "042"}, {19, 30, 18, "1", "000"}, {19, 29, 41, "16", "143"}};
+    for (const Case &c : cases) {
+        state = TClockTimerState();
+        TodayPending = true;
+        const double t = LocalTime(2024, 3, 15, c.hour, c.minute, c.second);
+        Tick(t);
+        EXPECT_EQ(w.slvTimeLabel, std::string(c.slavicHour) + "`" + c.parts);
+        EXPECT_EQ(w.slvTimeButton, w.slvTimeLabel);
+        Tick(t + 0.5 * kSecond);
+        const std::string second = std::string(c.slavicHour) + "\u00B4" + c.parts;
+        EXPECT_EQ(w.slvTimeLabel, second);
+        EXPECT_EQ(w.slvTimeButton, second);
+        // The caption names the shown date with the present time.
+        const std::string caption = std::to_string(ShownDate.SlvDay) + "-e " +
+                                    SlvMonthNames[ShownDate.SlvMonth] + " " +
+                                    std::to_string(ShownDate.SlvYear) + ", " + second;
+        EXPECT_EQ(w.windowCaption, caption);
+        EXPECT_EQ(w.applicationTitle, caption);
+        Tick(t + 1.0 * kSecond);
+        EXPECT_EQ(w.slvTimeLabel, std::string(c.slavicHour) + "`" + c.parts);
+    }
+}
+
+TEST_F(ClockTimerTest, TheCivilColonShowsOneSecondAndHidesTheNext)
+{
+    const double t = LocalTime(2024, 3, 15, 9, 5, 10);
+    std::vector<std::string> labels;
+    for (int i = 0; i < 6; ++i) {
+        Tick(t + i * 0.5 * kSecond);
+        labels.push_back(w.chrTimeLabel);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"9:05", "9:05", "9 05", "9 05", "9:05", "9:05"}));
+    Tick(LocalTime(2024, 3, 15, 21, 47, 0));
+    EXPECT_EQ(w.chrTimeLabel, "21 47");
+}
+
+TEST_F(ClockTimerTest, TheFirstTickShowsTodayInBothRows)
+{
+    Tick(LocalTime(2024, 3, 15, 10, 0, 0));
+    const double today = Today(2024, 3, 15);
+    EXPECT_EQ(ShownDate.CurrentJD, today);
+    EXPECT_EQ(state.TodayJD, static_cast<int>(today));
+    EXPECT_EQ(w.BoxText(DateBoxId::ChrDay), "15");
+    EXPECT_EQ(w.BoxItemIndex(DateBoxId::ChrMon), 2);
+    EXPECT_EQ(w.BoxText(DateBoxId::ChrYear), "2024");
+    const TSlavicDate s = SlavicDateOfJD(today);
+    EXPECT_EQ(w.BoxText(DateBoxId::SlvDay), std::to_string(s.Day));
+    EXPECT_EQ(w.BoxItemIndex(DateBoxId::SlvMon), s.Month);
+    EXPECT_EQ(w.BoxText(DateBoxId::SlvYear), std::to_string(s.Year));
+    EXPECT_FALSE(TodayPending);
+    EXPECT_FALSE(DateChosen);
+    EXPECT_FALSE(w.EveningMark());
+    EXPECT_EQ(state.DaysFromToday, "");
+    EXPECT_EQ(w.tag, 0);
+    EXPECT_GT(state.SunRise, 5.0f);  // Moscow in March
+    EXPECT_LT(state.SunSet, 20.0f);
+    EXPECT_GT(state.SunSet, 17.0f);
+}
+
+TEST_F(ClockTimerTest, TheEveningMarkComesAt18AndGoesAtMidnight)
+{
+    TickRun(LocalTime(2024, 3, 15, 17, 59, 58.25), 4);  // up to 17:59:59.75
+    EXPECT_FALSE(state.EveningNow);
+    EXPECT_FALSE(w.EveningMark());
+    EXPECT_EQ(ShownDate.CurrentJD, Today(2024, 3, 15));
+
+    TickRun(LocalTime(2024, 3, 15, 18, 0, 0.25), 2);
+    EXPECT_TRUE(state.EveningNow);
+    EXPECT_TRUE(w.EveningMark());
+    EXPECT_EQ(ShownDate.CurrentJD, Today(2024, 3, 15) + 0.8);  // the Slavic day has begun
+    EXPECT_EQ(w.BoxText(DateBoxId::ChrDay), "15");
+
+    state = TClockTimerState();
+    TodayPending = true;
+    TickRun(LocalTime(2024, 3, 15, 23, 59, 58.25), 4);
+    EXPECT_TRUE(w.EveningMark());
+    TickRun(LocalTime(2024, 3, 16, 0, 0, 0.25), 2);
+    EXPECT_FALSE(state.EveningNow);
+    EXPECT_FALSE(w.EveningMark());
+    EXPECT_EQ(ShownDate.CurrentJD, Today(2024, 3, 16));
+    EXPECT_EQ(state.TodayJD, static_cast<int>(Today(2024, 3, 16)));
+    EXPECT_EQ(w.BoxText(DateBoxId::ChrDay), "16");
+
+    // Slavic hours 4 to 7 come after midnight: still no evening.
+    Tick(LocalTime(2024, 3, 16, 3, 0, 0));
+    EXPECT_FALSE(state.EveningNow);
+}
+
+TEST_F(ClockTimerTest, AnEveningFlipRightAfterAnEntryOnlySetsTheMark)
+{
+    TickRun(LocalTime(2024, 3, 15, 17, 59, 58.25), 4);
+    w.SetCivil("1", 0, "2020");
+    w.Leave(DateBoxId::ChrYear);
+    ASSERT_TRUE(DateChosen);
+    TickRun(LocalTime(2024, 3, 15, 18, 0, 0.25), 1);
+    EXPECT_TRUE(w.EveningMark());
+    EXPECT_EQ(ShownDate.CurrentJD, Today(2020, 1, 1) + 0.8);  // the entered date, with the mark
+    EXPECT_EQ(w.BoxText(DateBoxId::ChrYear), "2020");
+    EXPECT_FALSE(DateChosen);
+}
+
+TEST_F(ClockTimerTest, DaysFromTodayAfterAnEntry)
+{
+    Tick(LocalTime(2024, 3, 15, 10, 0, 0));
+    w.SetBoxText(DateBoxId::ChrDay, "1");
+    w.Type(DateBoxId::ChrDay, "8");
+    Tick(LocalTime(2024, 3, 15, 10, 0, 0.5));
+    EXPECT_EQ(state.DaysFromToday, "+3 дня");
+    w.SetCivil("2", 1, "2024");
+    w.Leave(DateBoxId::ChrYear);
+    Tick(LocalTime(2024, 3, 15, 10, 0, 1));
+    EXPECT_EQ(state.DaysFromToday, "-42 дня");
+}
+
+TEST(DaysFromTodayTextTest, RussianEndings)
+{
+    struct Case {
+        int d;
+        const char *text;
+    } const cases[] = {
+        {0, ""},           {1, "+1 день"},    {2, "+2 дня"},      {3, "+3 дня"},
+        {4, "+4 дня"},     {5, "+5 дней"},    {10, "+10 дней"},   {11, "+11 дней"},
+        {12, "+12 дней"},  {14, "+14 дней"},  {21, "+21 день"},   {22, "+22 дня"},
+        {111, "+111 дней"}, {112, "+112 дней"}, {122, "+122 дня"}, {1001, "+1001 день"},
+        {-1, "-1 день"},   {-21, "-21 день"}, {-13, "-13 дней"},  {-3, "-3 дня"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DaysFromTodayText(c.d), c.text) << c.d;
+}
+
+TEST_F(ClockTimerTest, TheChimeRingsOncePerHourWithTheHourIndexAsRepeats)
+{
+    // Hour 15, part 143, into the first part of hour 16 (18:00:00 to 18:00:37.5) and beyond.
+    TickRun(LocalTime(2024, 3, 15, 17, 59, 50), 120);
+    EXPECT_EQ(w.sounds, (std::vector<std::pair<int, int>>{{2, 15}}));
+    EXPECT_EQ(state.LastChimeHour, -1);
+
+    w.sounds.clear();
+    TickRun(LocalTime(2024, 3, 15, 19, 29, 55), 30);  // into hour 1
+    EXPECT_EQ(w.sounds, (std::vector<std::pair<int, int>>{{2, 0}}));
+}
+
+TEST_F(ClockTimerTest, StartingWithinAFirstPartChimesAtOnce)
+{
+    Tick(LocalTime(2024, 3, 15, 18, 0, 20));
+    EXPECT_EQ(w.sounds, (std::vector<std::pair<int, int>>{{2, 15}}));
+    EXPECT_EQ(state.LastChimeHour, 15);
+}
+
+TEST_F(ClockTimerTest, NoChimeWithSoundOff)
+{
+    Settings.SoundEnabled = false;
+    TickRun(LocalTime(2024, 3, 15, 17, 59, 50), 40);
+    EXPECT_TRUE(w.sounds.empty());
+    EXPECT_EQ(state.LastChimeHour, 15);  // the hour still counts as chimed
+}
+
+TEST_F(ClockTimerTest, AClockJumpOfNineSecondsReturnsToTodayAndOfFiveDoesNot)
+{
+    const double t = LocalTime(2024, 3, 15, 10, 0, 0);
+    const double today = Today(2024, 3, 15);
+    Tick(t);
+    w.SetCivil("1", 0, "2020");
+    w.Leave(DateBoxId::ChrYear);
+    ASSERT_EQ(ShownDate.CurrentJD, Today(2020, 1, 1));
+    Tick(t + 5 * kSecond);
+    EXPECT_EQ(ShownDate.CurrentJD, Today(2020, 1, 1));
+    EXPECT_EQ(w.gridResets, 1);  // the first tick only
+
+    Tick(t + 14 * kSecond);  // 9 s after the previous reading
+    EXPECT_EQ(ShownDate.CurrentJD, today);
+    EXPECT_EQ(w.BoxText(DateBoxId::ChrYear), "2024");
+    EXPECT_EQ(w.gridResets, 2);
+    EXPECT_FALSE(TodayPending);
+
+    Tick(t + 6 * kSecond);  // the clock set back by 8 s
+    EXPECT_EQ(w.gridResets, 2);
+}
+
+TEST_F(ClockTimerTest, TheReturnToNowButtonTakesEffectOnTheNextTick)
+{
+    const double t = LocalTime(2024, 3, 15, 10, 0, 0);
+    Tick(t);
+    w.SetCivil("1", 0, "2020");
+    w.Leave(DateBoxId::ChrYear);
+    SlvTimeButtonClick(w);
+    w.Pick(DateBoxId::ChrMon, 5);
+    EXPECT_EQ(ShownDate.CurrentJD, Today(2020, 1, 1));  // clamped, not converted
+    Tick(t + 0.5 * kSecond);
+    EXPECT_EQ(ShownDate.CurrentJD, Today(2024, 3, 15));
+    EXPECT_EQ(w.BoxItemIndex(DateBoxId::ChrMon), 2);
+}
+
+TEST(SunHeightAtTest, RiseSetAndThePolarDays)
+{
+    const float pi = std::numbers::pi_v<float>;
+    struct Case {
+        float rise, set, t, h;
+    } const cases[] = {
+        {-2.0f, -2.0f, 12.0f, 0.0f},                          // never rises
+        {-1.0f, -1.0f, 12.0f, 1.0f},                          // never sets: sin(pi 18/36)
+        {-1.0f, -1.0f, 0.0f, std::sin(pi * 6.0f / 36.0f)},
+        {6.0f, 18.0f, 12.0f, 1.0f},
+        {6.0f, 18.0f, 5.0f, 0.0f},
+        {6.0f, 18.0f, 19.0f, 0.0f},
+        {8.0f, 16.0f, 12.0f, 8.0f * 2.0f / 24.0f},
+        {8.0f, 16.0f, 10.0f, 8.0f * 2.0f / 24.0f * std::sin(pi * 2.0f / 8.0f)},
+        {20.0f, 4.0f, 22.0f, 8.0f * 2.0f / 24.0f * std::sin(pi * 2.0f / 8.0f)},  // set next day
+        {7.0f, -1.0f, 12.0f, 1.0f * std::sin(pi * 5.0f / 23.0f)},  // no set: 30 h
+        {-1.0f, 17.0f, 12.0f, 0.0f + 1.0f * std::sin(pi * 18.0f / 23.0f)},  // no rise: -6 h
+    };
+    for (const Case &c : cases)
+        EXPECT_NEAR(SunHeightAt(c.rise, c.set, c.t), c.h, 1e-6f)
+            << c.rise << " " << c.set << " " << c.t;
+}
+
+TEST(SunPartPictureTest, ALowSunIsStretchedAndCutAtItsHeight)
+{
+    const Picture sun(256, 256, Rgba{255, 200, 0, 255});
+    const Picture low = SunPartPicture(sun, 152, 76, 0.25f);
+    EXPECT_EQ(low.Width(), 152);
+    EXPECT_EQ(low.Height(), 20);  // Round(76 x 0.25) + 1
+    EXPECT_GT(low.Pixel(76, 10).a, 200);
+    const Picture none = SunPartPicture(sun, 152, 76, 0.0f);
+    EXPECT_EQ(none.Width(), 152);
+    EXPECT_EQ(none.Height(), 1);
+    const Picture high = SunPartPicture(sun, 152, 76, 1.0f);
+    EXPECT_EQ(high.Height(), 77);
+    // The row below the resampled picture gets only what the blur carries into it.
+    EXPECT_LT(high.Pixel(76, 76).a, high.Pixel(76, 38).a);
+}
+
+TEST_F(ClockTimerTest, TheSunPictureOfAPolarNightAndAPolarDay)
+{
+    Settings.Latitude = 70.0f;
+    TickRun(LocalTime(2015, 12, 21, 12, 0, 0), 5);
+    EXPECT_EQ(state.SunPartBmp.Width(), 1);  // not before the 6th tick
+    Tick(LocalTime(2015, 12, 21, 12, 0, 2.5));
+    EXPECT_EQ(state.SunRise, kBelowAllDay);
+    EXPECT_EQ(state.SunHeight, 0.0f);
+    EXPECT_EQ(state.SunPartBmp.Width(), 152);
+    EXPECT_EQ(state.SunPartBmp.Height(), 1);
+    EXPECT_EQ(state.SunUpdateTicks, 100);
+
+    state = TClockTimerState();
+    TodayPending = true;
+    TickRun(LocalTime(2015, 6, 21, 12, 0, 0), 6);
+    EXPECT_EQ(state.SunRise, kNoEvent);
+    EXPECT_EQ(state.SunSet, kNoEvent);
+    EXPECT_NEAR(state.SunHeight, 1.0f, 1e-6f);
+    EXPECT_EQ(state.SunPartBmp.Height(), 77);
+}
+
+TEST_F(ClockTimerTest, HoverCountersRepaintOnceWhenTheyRunOut)
+{
+    state.HoverTicks = 3;
+    state.InfoHoverTicks = 2;
+    const double t = LocalTime(2024, 3, 15, 10, 0, 0);
+    Tick(t);
+    EXPECT_EQ(state.HoverTicks, 2);
+    EXPECT_EQ(w.infoInvalidations, 0);
+    Tick(t + 0.5 * kSecond);
+    EXPECT_EQ(w.infoInvalidations, 1);
+    const int before = w.mainInvalidations;
+    Tick(t + 1.0 * kSecond);
+    EXPECT_EQ(state.HoverTicks, 0);
+    EXPECT_EQ(w.mainInvalidations - before, 2);  // the hover repaint and the clock face's
+    Tick(t + 1.5 * kSecond);
+    EXPECT_EQ(state.HoverTicks, -1);
+    EXPECT_EQ(state.InfoHoverTicks, -1);
+    EXPECT_EQ(w.infoInvalidations, 1);
+}
+
+TEST_F(ClockTimerTest, TheScaleFollowsTheWindowHeight)
+{
+    w.height = 504;
+    Tick(LocalTime(2024, 3, 15, 10, 0, 0));
+    EXPECT_EQ(Settings.Scale.load(), 1.5f);
+    EXPECT_EQ(w.eventPasses, 1);
+}
+
+}  // namespace
