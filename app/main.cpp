@@ -2,6 +2,7 @@
 // window, countdown window, the event loop, and the release of the main module's texts.
 #include "dayinfo/infocontent.h"
 #include "dayinfo/inform.h"
+#include "dayinfo/locationreport.h"
 #include "mainwindow/closeform.h"
 #include "mainwindow/createform.h"
 #include "mainwindow/mainform.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
             QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Picture::DecodePng(*icon).Image())));
 
             CreateForm(MainForm);
+            SetCivilBoxTexts(MainForm);  // the place report reads the civil boxes
             CreateForm(InForm);
             CreateForm(CloseForm, MainForm);
 
@@ -43,6 +45,7 @@ int main(int argc, char **argv)
         CloseForm = nullptr;
         delete InForm;
         InForm = nullptr;
+        SetCivilBoxTexts(nullptr);
         delete MainForm;
         MainForm = nullptr;
     }

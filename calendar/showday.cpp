@@ -82,7 +82,8 @@ void SetDateFromJD(ShowDayWindow &Window, const TTextTables &Tables, float Scale
     HeaderTexts.YearLine2 = HeaderTexts.YearName;
     // A name too wide for the line under the sun moves its first word up to the title.
     const std::string &name = HeaderTexts.YearName;
-    if (hasFont && Window.FontPeroTextWidth(name) > static_cast<double>(Window.SunImageWidth())) {
+    if (hasFont &&
+        Window.FontPeroTextWidth(name) > static_cast<double>(Window.CurrentSunImageWidth())) {
       // A blank is one byte in UTF-8, so its byte position splits the characters as well.
       const std::string::size_type blank = name.find(' ');
       if (blank != std::string::npos) {

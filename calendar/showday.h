@@ -29,7 +29,7 @@ public:
     virtual void SetChrDowCaption(const std::string &Caption) = 0;
 
     // The current width of SunImage in pixels.
-    virtual int SunImageWidth() const = 0;
+    virtual int CurrentSunImageWidth() const = 0;
 
     // FontPero: whether it exists (the fonts may have failed to load), its settings and the width
     // of a UTF-8 text in it at these settings. The settings stay after the call.

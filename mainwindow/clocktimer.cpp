@@ -6,7 +6,11 @@
 #include "calendar/slavictime.h"
 #include "calendar/sunmoon.h"
 #include "mainwindow/civildateentry.h"
+#include "mainwindow/clockface.h"
 #include "mainwindow/clocknow.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/loading.h"
+#include "mainwindow/mainstate.h"
 #include "mainwindow/settings.h"
 #include "mainwindow/slavicdateentry.h"
 #include "platform/clock.h"
@@ -89,7 +93,7 @@ void ResetBoxesToToday(ClockTimerWindow &Window, TClockTimerState &State)
     TodayPending = false;
     Window.SetBoxText(DateBoxId::ChrDay, std::to_string(today.Day));
     ChrDayBoxChange(Window);
-    State.TodayJD = static_cast<std::int32_t>(Trunc(ShownDate.CurrentJD));
+    TodayJD = static_cast<std::int32_t>(Trunc(ShownDate.CurrentJD));
 }
 
 }  // namespace
@@ -161,9 +165,9 @@ Picture SunPartPicture(const Picture &Sun, int Width, int Height, float SunHeigh
 void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
 {
     // 1. Hover decorations run 3, 2, 1, 0 (repaint without them), -1 (idle).
-    if (State.HoverTicks >= 0 && --State.HoverTicks == 0)
+    if (HoverTicks >= 0 && --HoverTicks == 0)
         Window.InvalidateMainWindow();
-    if (State.InfoHoverTicks >= 0 && --State.InfoHoverTicks == 0)
+    if (InfoViewState.InfoHoverTicks >= 0 && --InfoViewState.InfoHoverTicks == 0)
         Window.InvalidateInfoWindow();
 
     // 2, 3. One reading of the clock; the Slavic time of day on the shown date, so that the
@@ -201,9 +205,10 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
     State.EveningNow = timeOfDay >= 0.5 && Trunc(SlvTimeNow) % 16 < 8;
 
     // 10. Days from today.
-    State.DaysFromToday = DaysFromTodayText(Trunc(ShownDate.CurrentJD) - State.TodayJD);
+    DaysFromToday = DaysFromTodayText(Trunc(ShownDate.CurrentJD) - TodayJD);
 
-    // 11. The clock face is drawn here (DrawSlavicClock with SlvTimeNow as single).
+    // 11. The clock face, then the window repaints and queued input is handled within the tick.
+    DrawSlavicClock(static_cast<float>(SlvTimeNow), FontClock.get(), DaysFromToday);
     Window.InvalidateMainWindow();
     Window.ProcessPendingEvents();
 
@@ -213,11 +218,11 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
 
     // 13. The hourly chime, on the first tick of each hour's first part.
     if (parts == 0) {
-        if (State.LastChimeHour != hourIndex && Settings.SoundEnabled)
+        if (LastChimeHour != hourIndex && Settings.SoundEnabled)
             Window.PlaySound(kChimeSound, hourIndex);
-        State.LastChimeHour = hourIndex;
+        LastChimeHour = hourIndex;
     } else {
-        State.LastChimeHour = -1;
+        LastChimeHour = -1;
     }
 
     // 14. The info window's idle close counts InfoIdleTicks here.
@@ -250,25 +255,25 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
     DateChosen = false;
 
     // 19. The sun picture, on the 6th tick and then every 101st.
-    if (--State.SunUpdateTicks < 0) {
-        State.SunUpdateTicks = kSunPeriod;
+    if (--SunUpdateTicks < 0) {
+        SunUpdateTicks = kSunPeriod;
         const float hours = static_cast<float>(timeOfDay) * 24.0f;
-        State.SunHeight = SunHeightAt(State.SunRise, State.SunSet, hours);
-        State.SunPartBmp = SunPartPicture(Window.SunBmp(), Window.SunBoxWidth(),
-                                          Window.SunBoxHeight(), State.SunHeight);
+        SunHeight = SunHeightAt(State.SunRise, State.SunSet, hours);
+        SunPartBmp = SunPartPicture(SunBmp, Window.CurrentSunBoxWidth(),
+                                    Window.CurrentSunBoxHeight(), SunHeight);
         Window.InvalidateMainWindow();
     }
 
     // 20. Long press: on reaching 0 with the pointer within the click tolerance, the pressed day's
     // frame is dropped and the info window opens for the pressed place.
-    if (State.LongPressTicks >= 0)
-        --State.LongPressTicks;
+    if (LongPressTicks >= 0)
+        --LongPressTicks;
 
     // 21. The scale; the month-grid glyphs are rebuilt here after a change of scale or a
     // finished layout.
-    if (Window.DesignHeight() > 0) {
+    if (DesignHeight > 0) {
         Settings.Scale.store(static_cast<float>(static_cast<double>(Window.WindowHeight()) /
-                                                static_cast<double>(Window.DesignHeight())));
+                                                static_cast<double>(DesignHeight)));
     }
 }
 

@@ -13,26 +13,19 @@
 
 namespace zorevik {
 
-// What the tick keeps between ticks (besides NowTime and SlvTimeNow, clocknow.h). A new object
-// holds the starting values.
+// What the tick keeps between ticks and nobody else reads (besides NowTime and SlvTimeNow,
+// clocknow.h). The tick's counters and results that other concerns read or set (TodayJD,
+// DaysFromToday, LastChimeHour, SunUpdateTicks, SunHeight, HoverTicks, LongPressTicks in
+// mainstate.h; InfoHoverTicks and InfoIdleTicks in InfoViewState; SunPartBmp in loading.h) are
+// module-level variables of their own. A new object holds the starting values.
 struct TClockTimerState {
     double PrevNow = 0.0;        // NowTime of the previous tick (clock-jump test)
     bool BlinkPhase = false;     // flips every tick: the Slavic time separator
     bool ColonPhase = false;     // flips every second tick: the civil colon shown or hidden
     bool EveningNow = false;     // the evening rule holds at this tick
     bool EveningShown = false;   // EveningNow as last applied to VecherMark
-    std::int32_t TodayJD = 0;    // the whole day number of today, set by the reset to today
-    std::string DaysFromToday;   // "+3 дня", or empty when the shown day is today
-    std::int32_t LastChimeHour = -1;  // the hour index chimed in this first part, else -1
-    std::int32_t SunUpdateTicks = 5;  // ticks until the next sun picture
-    float SunHeight = 0.0f;           // 0..1: how high the sun stands in the sun picture
-    Picture SunPartBmp{1, 1};         // the visible part of the sun picture
-    float SunRise = 0.0f;             // hours of the local clock; -1 none, -2 below all day
+    float SunRise = 0.0f;        // hours of the local clock; -1 none, -2 below all day
     float SunSet = 0.0f;
-    std::int32_t HoverTicks = -1;      // ticks the main window's hover decorations stay
-    std::int32_t InfoHoverTicks = -1;  // the same for the info window's arrows
-    std::int32_t LongPressTicks = 0;   // ticks until a held left press opens the info window
-    std::int32_t InfoIdleTicks = 0;    // ticks the info window has been shown untouched
 };
 
 // The program's clock timer state.
@@ -60,18 +53,17 @@ public:
     // Plays a sound of the sound resources Repeats more times after the first.
     virtual void PlaySound(int Sound, int Repeats) = 0;
 
-    // The 256 x 256 sun picture and the current size of SunBox.
-    virtual const Picture &SunBmp() const = 0;
-    virtual int SunBoxWidth() const = 0;
-    virtual int SunBoxHeight() const = 0;
+    // The current size of SunBox in pixels.
+    virtual int CurrentSunBoxWidth() const = 0;
+    virtual int CurrentSunBoxHeight() const = 0;
 
-    // The main window's current height and its design height.
+    // The main window's current height (its design height is DesignHeight, layout.h).
     virtual int WindowHeight() const = 0;
-    virtual int DesignHeight() const = 0;
 };
 
 // One tick of Timer_2Hz: the body of TMainForm.Timer_2HzTimer. Reads the present moment once,
-// through NowLocalDateTime.
+// through NowLocalDateTime; draws the clock face into ClockBmp and the sun into SunPartBmp (from
+// SunBmp, loading.h).
 void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State);
 
 // The caption of the Slavic time: the hour 1..16, the separator (U+0060 or U+00B4) and the parts

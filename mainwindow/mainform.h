@@ -2,8 +2,14 @@
 // definition gives them, and the handlers of its events. The window keeps no state of its own
 // besides its components and its Tag; everything else lives in the module-level variables of
 // mainstate.h, layout.h, loading.h and settings.h.
+//
+// The window is what the date-entry handlers, showing a day number and the clock timer see of it
+// (ClockTimerWindow, with DateEntryWindow and ShowDayWindow) and what the place report reads of
+// the civil boxes (CivilBoxTexts).
 #pragma once
 
+#include "dayinfo/locationreport.h"
+#include "mainwindow/clocktimer.h"
 #include "mainwindow/settings.h"
 
 #include <QPoint>
@@ -11,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -28,7 +35,10 @@ struct PointerDelivery {
     bool Up = false;
 };
 
-class TMainForm : public QWidget, public SettingsWindow {
+class TMainForm : public QWidget,
+                  public SettingsWindow,
+                  public ClockTimerWindow,
+                  public CivilBoxTexts {
 public:
     // Builds the window from its definition, hooks the application's events, then runs the
     // creation handler FormCreate. A failure of the creation handler propagates.
@@ -83,23 +93,24 @@ public:
     void FormMouseMove(QObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y);
     void FormMouseUp(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
-    // The date boxes.
+    // The date boxes. Key is a virtual key code (Enter 13, Space 32, Up 38, Down 40), set to 0
+    // to consume the key; UTF8Key is one typed character, NUL when consumed.
     void FillDateBoxLists();
     void SlvDayBoxChange(QObject *Sender);
-    void SlvDayBoxKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    void SlvDayBoxKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    void SlvDayBoxUTF8KeyPress(QObject *Sender, QString &UTF8Key);
-    void SlvMonBoxUTF8KeyPress(QObject *Sender, QString &UTF8Key);
-    void SlvYearBoxKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    void SlvYearBoxKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void SlvDayBoxKeyDown(QObject *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift);
+    void SlvDayBoxKeyUp(QObject *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift);
+    void SlvDayBoxUTF8KeyPress(QObject *Sender, std::string &UTF8Key);
+    void SlvMonBoxUTF8KeyPress(QObject *Sender, std::string &UTF8Key);
+    void SlvYearBoxKeyDown(QObject *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift);
+    void SlvYearBoxKeyUp(QObject *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift);
     void ChrDayBoxChange(QObject *Sender);
-    void ChrDayBoxKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    void ChrDayBoxKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    void ChrMonBoxUTF8KeyPress(QObject *Sender, QString &UTF8Key);
+    void ChrDayBoxKeyDown(QObject *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift);
+    void ChrDayBoxKeyUp(QObject *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift);
+    void ChrMonBoxUTF8KeyPress(QObject *Sender, std::string &UTF8Key);
     void ChrYearBoxChange(QObject *Sender);
-    void ChrYearBoxKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    void ChrYearBoxKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    void SlvTimeButtonClick();
+    void ChrYearBoxKeyDown(QObject *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift);
+    void ChrYearBoxKeyUp(QObject *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift);
+    void SlvTimeButtonClick(QObject *Sender);
 
     // Timers.
     void Timer_2HzTimer();
@@ -133,6 +144,59 @@ public:
     void StartCompact() override;
     QSize ScreenSize() const override;
 
+    // ShowDayWindow: the date boxes as the program writes them (a written text also selects the
+    // list entry with that text, or none; neither write reports a change), the civil weekday,
+    // SunImage's width, FontPero and the drawing thread.
+    void SetBoxText(DateBoxId Box, const std::string &Text) override;
+    void SetBoxItemIndex(DateBoxId Box, int Index) override;
+    int BoxItemCount(DateBoxId Box) const override;
+    void SetChrDowCaption(const std::string &Caption) override;
+    int CurrentSunImageWidth() const override;
+    bool HasFontPero() const override;
+    void SetFontPero(float PixelSize, bool Hinted, bool Bold, float WidthFactor) override;
+    double FontPeroTextWidth(const std::string &Text) override;
+    bool BmpThreadIdle() const override;
+    void ResumeBmpThread() override;
+
+    // DateEntryWindow: what the boxes show, the caret, the lists, the evening mark (setting a
+    // new state reports the change, which runs ChrDayBoxChange), the month grid's view and the
+    // repaint.
+    std::string BoxText(DateBoxId Box) const override;
+    int BoxItemIndex(DateBoxId Box) const override;
+    int BoxCaret(DateBoxId Box) const override;
+    void DropDownBox(DateBoxId Box) override;
+    bool EveningMark() const override;
+    void SetEveningMark(bool Checked) override;
+    void ClearSorClickedDay() override;
+    void ResetGridView() override;
+    void RepaintMainWindow() override;
+
+    // ClockTimerWindow: the captions, the repaints, the event pass, the countdown window, Tag,
+    // the chime, SunBox's size and the window's height.
+    void SetSlvTimeLabelCaption(const std::string &Caption) override;
+    void SetSlvTimeButtonCaption(const std::string &Caption) override;
+    void SetChrTimeLabelCaption(const std::string &Caption) override;
+    void SetWindowCaption(const std::string &Caption) override;
+    void SetApplicationTitle(const std::string &Title) override;
+    void InvalidateMainWindow() override;
+    void InvalidateInfoWindow() override;
+    void ProcessPendingEvents() override;
+    bool CloseCountdownShown() const override;
+    void SetTag(int NewTag) override;
+    void PlaySound(int Sound, int Repeats) override;
+    int CurrentSunBoxWidth() const override;
+    int CurrentSunBoxHeight() const override;
+    int WindowHeight() const override;
+
+    // CivilBoxTexts: the civil boxes' texts for the place report.
+    std::string DayText() const override;
+    std::string MonthText() const override;
+    std::string YearText() const override;
+
+    // The date box of a DateBoxId, and the other way round (none for another object).
+    QComboBox *BoxWidget(DateBoxId Box) const;
+    bool DateBoxIdOf(const QObject *control, DateBoxId &Box) const;
+
 protected:
     // Qt reports a size change through resizeEvent and a move through moveEvent. A resize
     // first lays the window out (FormResize) and then keeps its aspect ratio and remakes the
@@ -140,6 +204,7 @@ protected:
     // only runs FormChangeBounds.
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     // A close request of the window system or of the program.
     void closeEvent(QCloseEvent *event) override;
     // The window sees the key presses of its controls before they do, and the pointer events
@@ -155,8 +220,29 @@ private:
     void WireEvents();
     // Hooks the application's deactivate, end-session and query-end-session events.
     void HookApplicationEvents();
+    // The date boxes' share of the event filter: a key press goes to the box's key-down
+    // handler and then, as a typed character, to its typed-character handler, a key release to
+    // its key-up handler, the focus leaving a year box to its exit handler. True when the event
+    // is consumed.
+    bool FilterDateBoxEvent(DateBoxId Box, QEvent *event);
+    // A user's edit of a box's text: the list entry with that text is selected (or none),
+    // keeping the text and the caret, so that Up and Down step from what the box shows.
+    void SelectEntryOfEditedText(QComboBox *Box);
 
     bool destroyed_ = false;
+
+    // The events of a date box that reach the window through its event filter, as the wiring
+    // connects them; none where the box has no such handler.
+    using SenderHandler = void (TMainForm::*)(QObject *);
+    using KeyHandler = void (TMainForm::*)(QObject *, std::uint16_t &, Qt::KeyboardModifiers);
+    using TypedCharacterHandler = void (TMainForm::*)(QObject *, std::string &);
+    struct DateBoxEvents {
+        KeyHandler KeyDown = nullptr;
+        KeyHandler KeyUp = nullptr;
+        TypedCharacterHandler TypedCharacter = nullptr;
+        SenderHandler Exit = nullptr;  // the focus leaves the box
+    };
+    DateBoxEvents dateBoxEvents_[6];
 };
 
 }  // namespace zorevik

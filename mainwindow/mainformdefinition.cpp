@@ -182,9 +182,49 @@ void TMainForm::WireEvents()
             box->lineEdit()->installEventFilter(this);
     }
 
-    // What the handlers of the later concerns connect here:
-    // the date boxes' changes (QLineEdit::textEdited and QComboBox::activated), key downs, key
-    // ups and typed characters; VecherMark's change; SlvTimeButton's click; the three timers.
+    // A date box reports a change only for the user's own edits: typing into its text
+    // (textEdited, which the program's writes never emit) and a pick from its list or its own
+    // stepping on Up and Down (activated). An edited text first selects the list entry it
+    // names, so that Up and Down step from what the box shows.
+    auto onChange = [this](QComboBox *box, SenderHandler handler) {
+        connect(box, &QComboBox::activated, this, [this, box, handler](int) { (this->*handler)(box); });
+        if (QLineEdit *edit = box->lineEdit(); edit != nullptr) {
+            connect(edit, &QLineEdit::textEdited, this, [this, box, handler](const QString &) {
+                SelectEntryOfEditedText(box);
+                (this->*handler)(box);
+            });
+        }
+    };
+    // Key down, key up, typed character and exit reach the window through its event filter.
+    auto onEvents = [this](DateBoxId box, DateBoxEvents events) {
+        dateBoxEvents_[static_cast<int>(box)] = events;
+    };
+
+    onChange(SlvDayBox, &TMainForm::SlvDayBoxChange);
+    onEvents(DateBoxId::SlvDay, {&TMainForm::SlvDayBoxKeyDown, &TMainForm::SlvDayBoxKeyUp,
+                                 &TMainForm::SlvDayBoxUTF8KeyPress, nullptr});
+    onChange(SlvMonBox, &TMainForm::SlvDayBoxChange);
+    onEvents(DateBoxId::SlvMon, {nullptr, nullptr, &TMainForm::SlvMonBoxUTF8KeyPress, nullptr});
+    onChange(SlvYearBox, &TMainForm::SlvDayBoxChange);
+    onEvents(DateBoxId::SlvYear, {&TMainForm::SlvYearBoxKeyDown, &TMainForm::SlvYearBoxKeyUp,
+                                  &TMainForm::SlvDayBoxUTF8KeyPress, &TMainForm::SlvDayBoxChange});
+    onChange(ChrDayBox, &TMainForm::ChrDayBoxChange);
+    onEvents(DateBoxId::ChrDay, {&TMainForm::ChrDayBoxKeyDown, &TMainForm::ChrDayBoxKeyUp,
+                                 &TMainForm::SlvDayBoxUTF8KeyPress, nullptr});
+    onChange(ChrMonBox, &TMainForm::ChrDayBoxChange);
+    onEvents(DateBoxId::ChrMon, {nullptr, nullptr, &TMainForm::ChrMonBoxUTF8KeyPress, nullptr});
+    onChange(ChrYearBox, &TMainForm::ChrYearBoxChange);
+    onEvents(DateBoxId::ChrYear, {&TMainForm::ChrYearBoxKeyDown, &TMainForm::ChrYearBoxKeyUp,
+                                  &TMainForm::SlvDayBoxUTF8KeyPress, &TMainForm::ChrDayBoxChange});
+
+    // The check box reports every change of its state, the program's own writes included.
+    connect(VecherMark, &QCheckBox::toggled, this, [this](bool) { ChrDayBoxChange(VecherMark); });
+
+    connect(SlvTimeButton, &QToolButton::clicked, this, [this] { SlvTimeButtonClick(SlvTimeButton); });
+
+    connect(Timer_2Hz, &QTimer::timeout, this, &TMainForm::Timer_2HzTimer);
+    // Timer_10Hz (Timer_10HzTimer, the animation) and Timer_100Hz (Timer_100HzTimer, the sound)
+    // are connected here by their concerns.
 }
 
 }  // namespace zorevik

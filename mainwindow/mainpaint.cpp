@@ -4,6 +4,7 @@
 #include "calendar/showndate.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/loading.h"
+#include "mainwindow/mainform.h"
 #include "mainwindow/mainstate.h"
 #include "mainwindow/settings.h"
 #include "mainwindow/sorbmplock.h"
@@ -253,6 +254,21 @@ void PaintMainWindow(QPainter &Canvas, const MainPaintArea &Area)
         const Picture &strip = Settings.Compact ? ArrowRightScaled : ArrowLeftScaled;
         strip.Draw(Canvas, Area.ClientWidth - strip.Width(), 0, false);
     }
+}
+
+void TMainForm::FormPaint()
+{
+    QPainter Canvas(this);
+    // A failure while drawing leaves what was drawn; the event loop must never see it.
+    try {
+        PaintMainWindow(Canvas, MainPaintArea{width(), height(), SunBox->x()});
+    } catch (const std::exception &) {
+    }
+}
+
+void TMainForm::paintEvent(QPaintEvent *)
+{
+    FormPaint();
 }
 
 }  // namespace zorevik

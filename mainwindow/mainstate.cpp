@@ -1,6 +1,7 @@
 #include "mainwindow/mainstate.h"
 
 #include "calendar/showndate.h"
+#include "mainwindow/clocktimer.h"
 #include "mainwindow/settings.h"
 #include "mainwindow/texttables.h"
 #include "platform/resourcestream.h"
@@ -81,6 +82,7 @@ void SetStartingValues()
     DaysFromToday.clear();
     ShownDate = TShownDate();          // SlvWeekday -1, CurrentJD 0
 
+    ClockTimerState = TClockTimerState();  // PrevNow 0, both phases and both evening flags False
     HoverTicks = -1;
     LastChimeHour = -1;
     LongPressTicks = 0;

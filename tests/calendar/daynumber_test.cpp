@@ -56,6 +56,11 @@ const CivilOfJDCase kCivilOfJD[] = {
     {"first day of the boxes", 366.0, {1, 0, -4711, 2}},
     {"1 January 2000", 2451545.0, {1, 0, 2000, 5}},
     {"22 September 2012", 2456193.0, {22, 8, 2012, 5}},
+    // Far outside the date boxes: (6578844 - 1867216.25) / 36524.25 is 128.99998..., which rounds
+    // to 129 in single precision, so the Gregorian correction is one day larger than exact
+    // arithmetic gives (27 February); worked through the reckoning's steps by hand. Day number
+    // 6578843 is 26 February, so this rounding skips a day.
+    {"13300, single-precision century term", 6578844.0, {28, 1, 13300, 6}},
 };
 
 TEST(CivilDateOfJDTest, KnownDays) {
@@ -133,6 +138,9 @@ const SlavicOfJDCase kSlavicOfJD[] = {
     {"last day of an ordinary year", 2456193.0 + 365.0, {41, 8, 7521, 4, false}},
     {"first day of the boxes", 250.0, {1, 0, 797, 3, false}},
     {"day number 0", 0.0, {35, 2, 796, 5, false}},
+    // The Slavic day begins a quarter of a day before the civil one, and not earlier.
+    {"a quarter day before the anchor", 2455824.75, {1, 0, 7520, 0, true}},
+    {"just before that quarter", 2455824.74, {41, 8, 7519, 8, false}},
 };
 
 TEST(SlavicDateOfJDTest, KnownDays) {

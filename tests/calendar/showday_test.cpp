@@ -31,7 +31,7 @@ class FakeShowDayWindow : public ShowDayWindow {
     return box == DateBoxId::ChrMon ? chrMonthEntries : slvMonthEntries;
   }
   void SetChrDowCaption(const std::string &caption) override { chrDow = caption; }
-  int SunImageWidth() const override { return sunImageWidth; }
+  int CurrentSunImageWidth() const override { return sunImageWidth; }
   bool HasFontPero() const override { return hasFont; }
   void SetFontPero(float pixelSize, bool hinted, bool bold, float widthFactor) override {
     fontSize = pixelSize;

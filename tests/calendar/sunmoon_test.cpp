@@ -20,21 +20,36 @@ std::string ClockText(float hours) {
   return std::to_string(Trunc(hours)) + ":" + (minutes < 10 ? "0" : "") + std::to_string(minutes);
 }
 
-TEST(SunMoonEventsTest, Moscow27October2014) {
-  const SunMoonTimes t = SunMoonEvents(kMoscowLat, kMoscowLon, 2456958, 4.0, 0.5);
-  EXPECT_EQ(ClockText(t.SunRise), "7:24");
-  EXPECT_EQ(ClockText(t.SunSet), "17:01");
-  EXPECT_EQ(ClockText(t.DawnStart), "6:02");
-  EXPECT_EQ(ClockText(t.DuskEnd), "18:22");
-  EXPECT_EQ(ClockText(t.MoonRise), "11:02");
-  EXPECT_EQ(ClockText(t.MoonSet), "19:25");
-  EXPECT_NEAR(t.MoonAge, 3.5f, 0.05f);
-}
+struct MoscowDayCase {
+  const char* what;
+  double day, tzShift;
+  const char *sunRise, *sunSet, *dawnStart, *duskEnd, *moonRise, *moonSet;
+  float moonAge;  // at 12:00
+};
 
-TEST(SunMoonEventsTest, Moscow20September2011) {
-  const SunMoonTimes t = SunMoonEvents(kMoscowLat, kMoscowLon, 2455825, 3.0, 0.5);
-  EXPECT_EQ(ClockText(t.SunRise), "7:09");
-  EXPECT_EQ(ClockText(t.SunSet), "19:35");
+// 27 October 2014 and the sunrise and sunset of 20 September 2011 (UTC+4 in force) are the
+// reckoning's own reference values. The twilight, the Moon and its age on 20 September 2011 were
+// cross-checked against an independent ephemeris (PyEphem, topocentric, Sun's centre at -50' and
+// -12 degrees, Moon's upper limb at -34'): twilight 05:48:17 to 20:56:17, moonrise 23:04:57,
+// moonset 15:47:27, age 21.97 days; the low-precision series land within the same minute, the
+// moonrise 3 seconds later. Last quarter was on 20 September 2011 at 13:39 UTC (age 22.1).
+const MoscowDayCase kMoscowDays[] = {
+    {"27 October 2014", 2456958, 4.0, "7:24", "17:01", "6:02", "18:22", "11:02", "19:25", 3.5f},
+    {"20 September 2011", 2455825, 3.0, "7:09", "19:35", "5:48", "20:56", "23:05", "15:47", 21.97f},
+};
+
+TEST(SunMoonEventsTest, MoscowReferenceDays) {
+  for (const MoscowDayCase& c : kMoscowDays) {
+    SCOPED_TRACE(c.what);
+    const SunMoonTimes t = SunMoonEvents(kMoscowLat, kMoscowLon, c.day, c.tzShift, 0.5);
+    EXPECT_EQ(ClockText(t.SunRise), c.sunRise);
+    EXPECT_EQ(ClockText(t.SunSet), c.sunSet);
+    EXPECT_EQ(ClockText(t.DawnStart), c.dawnStart);
+    EXPECT_EQ(ClockText(t.DuskEnd), c.duskEnd);
+    EXPECT_EQ(ClockText(t.MoonRise), c.moonRise);
+    EXPECT_EQ(ClockText(t.MoonSet), c.moonSet);
+    EXPECT_NEAR(t.MoonAge, c.moonAge, 0.05f);
+  }
 }
 
 TEST(SunMoonEventsTest, OnlyTheWholeDayCounts) {
@@ -68,6 +83,21 @@ TEST(SunMoonEventsTest, PolarDayAndPolarNight) {
   EXPECT_GE(winter.DawnStart, 0.0f);
   EXPECT_LT(winter.DawnStart, winter.DuskEnd);
   EXPECT_LE(winter.DuskEnd, 24.0f);
+}
+
+TEST(SunMoonEventsTest, ARiseAndASetInTheSameTwoHours) {
+  // Near the polar circles the Sun can be up (or down) for less than two hours, so both crossings
+  // fall into one window of the search. At 29.6 E on a UTC+3 clock the Sun culminates at about
+  // 13:00 and is lowest at about 01:00, the middles of two windows. Cross-checked against an
+  // independent ephemeris (PyEphem, Sun's centre at -50'): 67.0 N on 21 December 2014 has its
+  // sunrise at 12:14 and sunset at 13:45; 65.6 N on 21 June 2014 its sunset at 00:38 and sunrise
+  // at 01:29.
+  const SunMoonTimes winter = SunMoonEvents(67.0f, 29.6f, 2457013, 4.0, 0.5);
+  EXPECT_NEAR(winter.SunRise, 12.240f, 0.1f);
+  EXPECT_NEAR(winter.SunSet, 13.746f, 0.1f);
+  const SunMoonTimes summer = SunMoonEvents(65.6f, 29.6f, 2456830, 4.0, 0.5);
+  EXPECT_NEAR(summer.SunSet, 0.628f, 0.1f);
+  EXPECT_NEAR(summer.SunRise, 1.480f, 0.1f);
 }
 
 TEST(SunMoonEventsTest, TheMoonMissesARiseOrASetSomeDays) {

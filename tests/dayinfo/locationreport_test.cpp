@@ -78,43 +78,53 @@ protected:
 
 const std::string Head = "Местность: Москва^Широта: 55.75°^Долгота: 37.62°^Сегодня: ";
 
-TEST_F(MoscowReport, Civil27October2014)
+struct ReportCase {
+    const char *What;
+    double JD;
+    const char *Day, *Month, *Year;  // the civil date boxes
+    bool Slavic;
+    std::string Report;
+};
+
+class MoscowReports : public MoscowReport, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(MoscowReports, HoldEveryLine)
 {
-    ShowDay(2456958, "27", "Октябрь", "2014");
-    EXPECT_EQ(LocationReport(false),
-              Head + "27 Октябрь 2014 г. ^Часовой пояс: 3.0^^^" + std::string(21, ' ') +
-                  "восход - закат ^# Ярило-Солнце: 7:24 - 17:01^$      Сумерки: 6:02 - 18:22"
-                  "^%  Месяц-Луна: 11:02 - 19:25^ Возраст Луны: 3.5 суток");
+    const ReportCase &C = GetParam();
+    ShowDay(C.JD, C.Day, C.Month, C.Year);
+    EXPECT_EQ(LocationReport(C.Slavic), C.Report) << C.What;
 }
 
-TEST_F(MoscowReport, Slavic27October2014)
-{
-    ShowDay(2456958, "27", "Октябрь", "2014");
-    EXPECT_EQ(LocationReport(true),
-              Head + "35 Рамхатъ, Лѣта 7523-го ^Часовой пояс: 3.0^^^" + std::string(23, ' ') +
-                  "восход - закат ^# Ярило-Солнце: 8'135 - 15'050^$      Сумерки: 8'004 - 16'036"
-                  "^%  Месяц-Луна: 11'051 - 16'136^ Возраст Луны: 3.5 суток");
-}
-
-// The UTC+4 of 2011 is in force on the shown day although the system clock is at UTC+3 now: the
-// zone line and the Slavic times follow the day's own offset.
-TEST_F(MoscowReport, Civil20September2011)
-{
-    ShowDay(2455825, "20", "Сентябрь", "2011");
-    EXPECT_EQ(LocationReport(false),
-              Head + "20 Сентябрь 2011 г. ^Часовой пояс: 4.0^^^" + std::string(21, ' ') +
-                  "восход - закат ^# Ярило-Солнце: 7:09 - 19:35^$      Сумерки: 5:48 - 20:56"
-                  "^%  Месяц-Луна: 23:05 - 15:47^ Возраст Луны: 22.0 суток");
-}
-
-TEST_F(MoscowReport, Slavic20September2011)
-{
-    ShowDay(2455825, "20", "Сентябрь", "2011");
-    EXPECT_EQ(LocationReport(true),
-              Head + "1 Рамхатъ, Лѣта 7520-го ^Часовой пояс: 4.0^^^" + std::string(23, ' ') +
-                  "восход - закат ^# Ярило-Солнце: 8'016 - 16'056^$      Сумерки: 7'029 - 1'042"
-                  "^%  Месяц-Луна: 2'104 - 13'123^ Возраст Луны: 22.0 суток");
-}
+// 27 October 2014 is the reckoning's own reference day, in both forms. On 20 September 2011 the
+// UTC+4 of that year is in force although the system clock is at UTC+3 now: the zone line and the
+// Slavic times follow the day's own offset. Its sunrise and sunset pair is a reference as well;
+// the twilight, Moon and age were cross-checked against an independent ephemeris (PyEphem:
+// twilight 05:48:17 to 20:56:17, moonrise 23:04:57, moonset 15:47:27, age 21.97 days; last quarter
+// 20 September 2011, 13:39 UTC). Their Slavic forms follow by hand: on that day the clock is moved
+// by 3 - 3 + 3.5 hours, so 05:48:17 is 09:18:17 of the shifted day, hour 7 part 29; 20:56:15 or
+// later is hour 1 part 42; 23:05 is hour 2 part 104; 15:47:27 is hour 13 part 123.
+INSTANTIATE_TEST_SUITE_P(
+    Days, MoscowReports,
+    ::testing::Values(
+        ReportCase{"civil, 27 October 2014", 2456958, "27", "Октябрь", "2014", false,
+                   Head + "27 Октябрь 2014 г. ^Часовой пояс: 3.0^^^" + std::string(21, ' ') +
+                       "восход - закат ^# Ярило-Солнце: 7:24 - 17:01^$      Сумерки: 6:02 - 18:22"
+                       "^%  Месяц-Луна: 11:02 - 19:25^ Возраст Луны: 3.5 суток"},
+        ReportCase{"Slavic, 27 October 2014", 2456958, "27", "Октябрь", "2014", true,
+                   Head + "35 Рамхатъ, Лѣта 7523-го ^Часовой пояс: 3.0^^^" + std::string(23, ' ') +
+                       "восход - закат ^# Ярило-Солнце: 8'135 - 15'050^$      Сумерки: 8'004 - 16'036"
+                       "^%  Месяц-Луна: 11'051 - 16'136^ Возраст Луны: 3.5 суток"},
+        ReportCase{"civil, 20 September 2011", 2455825, "20", "Сентябрь", "2011", false,
+                   Head + "20 Сентябрь 2011 г. ^Часовой пояс: 4.0^^^" + std::string(21, ' ') +
+                       "восход - закат ^# Ярило-Солнце: 7:09 - 19:35^$      Сумерки: 5:48 - 20:56"
+                       "^%  Месяц-Луна: 23:05 - 15:47^ Возраст Луны: 22.0 суток"},
+        ReportCase{"Slavic, 20 September 2011", 2455825, "20", "Сентябрь", "2011", true,
+                   Head + "1 Рамхатъ, Лѣта 7520-го ^Часовой пояс: 4.0^^^" + std::string(23, ' ') +
+                       "восход - закат ^# Ярило-Солнце: 8'016 - 16'056^$      Сумерки: 7'029 - 1'042"
+                       "^%  Месяц-Луна: 2'104 - 13'123^ Возраст Луны: 22.0 суток"}),
+    [](const ::testing::TestParamInfo<ReportCase> &Info) {
+        return "Case" + std::to_string(Info.index);
+    });
 
 TEST_F(MoscowReport, CivilBoxesAreTakenAsTheyStand)
 {

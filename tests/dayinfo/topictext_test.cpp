@@ -217,7 +217,15 @@ INSTANTIATE_TEST_SUITE_P(
         GridDayCase{"back across a 40-day month", 2, 7521, 0, {}, "40 Айлѣтъ"},
         GridDayCase{"forward to the next month", 2, 7521, 41, {1}, "1 Гэйлѣтъ"},
         GridDayCase{"first year goes round", 0, 797, 0, {}, "41 Тайлѣтъ"},
-        GridDayCase{"last year goes round", 8, 9999, 41, {1, 1, 1}, "3 Рамхатъ"}),
+        GridDayCase{"last year goes round", 8, 9999, 41, {1, 1, 1}, "3 Рамхатъ"},
+        // The year is seen through the month lengths only. 10000 would be a long year with a
+        // 41-day Айлѣтъ (day 123 would be 41 Айлѣтъ); 9999 stays, and its Айлѣтъ has 40 days.
+        GridDayCase{"the last year stays when the month goes round", 8, 9999, 123, {},
+                    "1 Бейлѣтъ"},
+        // Thirteen years of 365 days back from 797. Below 797 the carry would pass the long year
+        // 784 (369 days) and end on 4 Рамхатъ; kept at 797 it ends on the last day of Тайлѣтъ.
+        GridDayCase{"the first year stays across many turns", 0, 797, -13 * 365, {},
+                    "41 Тайлѣтъ"}),
     [](const ::testing::TestParamInfo<GridDayCase> &Info) {
         return "Case" + std::to_string(Info.index);
     });

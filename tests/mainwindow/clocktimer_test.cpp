@@ -6,6 +6,9 @@
 #include "calendar/sunmoon.h"
 #include "fakedatewindow.h"
 #include "mainwindow/clocknow.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/loading.h"
+#include "mainwindow/mainstate.h"
 #include "mainwindow/settings.h"
 #include "platform/clock.h"
 
@@ -44,18 +47,34 @@ protected:
         setenv("TZ", "MSK-3", 1);
         tzset();
         zorevik::testing::ResetDateState();
-        Settings.TimeZone = 3.0f;
-        TodayPending = true;  // as at start-up
+        Restart();
+        SunBmp = Picture(256, 256, Rgba{255, 200, 0, 255});
+        savedDesignHeight = DesignHeight;
+        DesignHeight = 336;
         SetClockForTesting([this] { return now; });
     }
     void TearDown() override
     {
         zorevik::testing::ResetDateState();
+        SunBmp = Picture();
+        SunPartBmp = Picture();
+        ClockBmp = Picture();
+        DesignHeight = savedDesignHeight;
         if (hadTz)
             setenv("TZ", savedTz.c_str(), 1);
         else
             unsetenv("TZ");
         tzset();
+    }
+
+    // The tick's state and the module-level values it reads and writes as at start-up, in the
+    // default setting.
+    void Restart()
+    {
+        SetStartingValues();  // TodayPending set, the counters at their starting values
+        Settings.TimeZone = 3.0f;
+        SunPartBmp = Picture(1, 1);
+        state = TClockTimerState();
     }
 
     void Tick(double at)
@@ -78,6 +97,7 @@ protected:
     TClockTimerState state;
     std::string savedTz;
     bool hadTz = false;
+    std::int32_t savedDesignHeight = 0;
 };
 
 TEST_F(ClockTimerTest, SlavicTimeCaptionsWithTheAlternatingSeparator)
@@ -88,8 +108,7 @@ TEST_F(ClockTimerTest, SlavicTimeCaptionsWithTheAlternatingSeparator)
         const char *parts;
     } const cases[] = {{16, 56, 34, "15", "042"}, {19, 30, 18, "1", "000"}, {19, 29, 41, "16", "143"}};
     for (const Case &c : cases) {
-        state = TClockTimerState();
-        TodayPending = true;
+        Restart();
         const double t = LocalTime(2024, 3, 15, c.hour, c.minute, c.second);
         Tick(t);
         EXPECT_EQ(w.slvTimeLabel, std::string(c.slavicHour) + "`" + c.parts);
@@ -127,7 +146,7 @@ TEST_F(ClockTimerTest, TheFirstTickShowsTodayInBothRows)
     Tick(LocalTime(2024, 3, 15, 10, 0, 0));
     const double today = Today(2024, 3, 15);
     EXPECT_EQ(ShownDate.CurrentJD, today);
-    EXPECT_EQ(state.TodayJD, static_cast<int>(today));
+    EXPECT_EQ(TodayJD, static_cast<int>(today));
     EXPECT_EQ(w.BoxText(DateBoxId::ChrDay), "15");
     EXPECT_EQ(w.BoxItemIndex(DateBoxId::ChrMon), 2);
     EXPECT_EQ(w.BoxText(DateBoxId::ChrYear), "2024");
@@ -138,11 +157,14 @@ TEST_F(ClockTimerTest, TheFirstTickShowsTodayInBothRows)
     EXPECT_FALSE(TodayPending);
     EXPECT_FALSE(DateChosen);
     EXPECT_FALSE(w.EveningMark());
-    EXPECT_EQ(state.DaysFromToday, "");
+    EXPECT_EQ(DaysFromToday, "");
     EXPECT_EQ(w.tag, 0);
     EXPECT_GT(state.SunRise, 5.0f);  // Moscow in March
     EXPECT_LT(state.SunSet, 20.0f);
     EXPECT_GT(state.SunSet, 17.0f);
+    // The clock face of the tick, at the scale of the default setting.
+    EXPECT_EQ(ClockBmp.Width(), 152);
+    EXPECT_EQ(ClockBmp.Height(), 110);
 }
 
 TEST_F(ClockTimerTest, TheEveningMarkComesAt18AndGoesAtMidnight)
@@ -158,15 +180,14 @@ TEST_F(ClockTimerTest, TheEveningMarkComesAt18AndGoesAtMidnight)
     EXPECT_EQ(ShownDate.CurrentJD, Today(2024, 3, 15) + 0.8);  // the Slavic day has begun
     EXPECT_EQ(w.BoxText(DateBoxId::ChrDay), "15");
 
-    state = TClockTimerState();
-    TodayPending = true;
+    Restart();
     TickRun(LocalTime(2024, 3, 15, 23, 59, 58.25), 4);
     EXPECT_TRUE(w.EveningMark());
     TickRun(LocalTime(2024, 3, 16, 0, 0, 0.25), 2);
     EXPECT_FALSE(state.EveningNow);
     EXPECT_FALSE(w.EveningMark());
     EXPECT_EQ(ShownDate.CurrentJD, Today(2024, 3, 16));
-    EXPECT_EQ(state.TodayJD, static_cast<int>(Today(2024, 3, 16)));
+    EXPECT_EQ(TodayJD, static_cast<int>(Today(2024, 3, 16)));
     EXPECT_EQ(w.BoxText(DateBoxId::ChrDay), "16");
 
     // Slavic hours 4 to 7 come after midnight: still no evening.
@@ -193,11 +214,11 @@ TEST_F(ClockTimerTest, DaysFromTodayAfterAnEntry)
     w.SetBoxText(DateBoxId::ChrDay, "1");
     w.Type(DateBoxId::ChrDay, "8");
     Tick(LocalTime(2024, 3, 15, 10, 0, 0.5));
-    EXPECT_EQ(state.DaysFromToday, "+3 дня");
+    EXPECT_EQ(DaysFromToday, "+3 дня");
     w.SetCivil("2", 1, "2024");
     w.Leave(DateBoxId::ChrYear);
     Tick(LocalTime(2024, 3, 15, 10, 0, 1));
-    EXPECT_EQ(state.DaysFromToday, "-42 дня");
+    EXPECT_EQ(DaysFromToday, "-42 дня");
 }
 
 TEST(DaysFromTodayTextTest, RussianEndings)
@@ -221,7 +242,7 @@ TEST_F(ClockTimerTest, TheChimeRingsOncePerHourWithTheHourIndexAsRepeats)
     // Hour 15, part 143, into the first part of hour 16 (18:00:00 to 18:00:37.5) and beyond.
     TickRun(LocalTime(2024, 3, 15, 17, 59, 50), 120);
     EXPECT_EQ(w.sounds, (std::vector<std::pair<int, int>>{{2, 15}}));
-    EXPECT_EQ(state.LastChimeHour, -1);
+    EXPECT_EQ(LastChimeHour, -1);
 
     w.sounds.clear();
     TickRun(LocalTime(2024, 3, 15, 19, 29, 55), 30);  // into hour 1
@@ -232,7 +253,7 @@ TEST_F(ClockTimerTest, StartingWithinAFirstPartChimesAtOnce)
 {
     Tick(LocalTime(2024, 3, 15, 18, 0, 20));
     EXPECT_EQ(w.sounds, (std::vector<std::pair<int, int>>{{2, 15}}));
-    EXPECT_EQ(state.LastChimeHour, 15);
+    EXPECT_EQ(LastChimeHour, 15);
 }
 
 TEST_F(ClockTimerTest, NoChimeWithSoundOff)
@@ -240,7 +261,7 @@ TEST_F(ClockTimerTest, NoChimeWithSoundOff)
     Settings.SoundEnabled = false;
     TickRun(LocalTime(2024, 3, 15, 17, 59, 50), 40);
     EXPECT_TRUE(w.sounds.empty());
-    EXPECT_EQ(state.LastChimeHour, 15);  // the hour still counts as chimed
+    EXPECT_EQ(LastChimeHour, 15);  // the hour still counts as chimed
 }
 
 TEST_F(ClockTimerTest, AClockJumpOfNineSecondsReturnsToTodayAndOfFiveDoesNot)
@@ -322,40 +343,40 @@ TEST_F(ClockTimerTest, TheSunPictureOfAPolarNightAndAPolarDay)
 {
     Settings.Latitude = 70.0f;
     TickRun(LocalTime(2015, 12, 21, 12, 0, 0), 5);
-    EXPECT_EQ(state.SunPartBmp.Width(), 1);  // not before the 6th tick
+    EXPECT_EQ(SunPartBmp.Width(), 1);  // not before the 6th tick
     Tick(LocalTime(2015, 12, 21, 12, 0, 2.5));
     EXPECT_EQ(state.SunRise, kBelowAllDay);
-    EXPECT_EQ(state.SunHeight, 0.0f);
-    EXPECT_EQ(state.SunPartBmp.Width(), 152);
-    EXPECT_EQ(state.SunPartBmp.Height(), 1);
-    EXPECT_EQ(state.SunUpdateTicks, 100);
+    EXPECT_EQ(SunHeight, 0.0f);
+    EXPECT_EQ(SunPartBmp.Width(), 152);
+    EXPECT_EQ(SunPartBmp.Height(), 1);
+    EXPECT_EQ(SunUpdateTicks, 100);
 
-    state = TClockTimerState();
-    TodayPending = true;
+    Restart();
+    Settings.Latitude = 70.0f;
     TickRun(LocalTime(2015, 6, 21, 12, 0, 0), 6);
     EXPECT_EQ(state.SunRise, kNoEvent);
     EXPECT_EQ(state.SunSet, kNoEvent);
-    EXPECT_NEAR(state.SunHeight, 1.0f, 1e-6f);
-    EXPECT_EQ(state.SunPartBmp.Height(), 77);
+    EXPECT_NEAR(SunHeight, 1.0f, 1e-6f);
+    EXPECT_EQ(SunPartBmp.Height(), 77);
 }
 
 TEST_F(ClockTimerTest, HoverCountersRepaintOnceWhenTheyRunOut)
 {
-    state.HoverTicks = 3;
-    state.InfoHoverTicks = 2;
+    HoverTicks = 3;
+    InfoViewState.InfoHoverTicks = 2;
     const double t = LocalTime(2024, 3, 15, 10, 0, 0);
     Tick(t);
-    EXPECT_EQ(state.HoverTicks, 2);
+    EXPECT_EQ(HoverTicks, 2);
     EXPECT_EQ(w.infoInvalidations, 0);
     Tick(t + 0.5 * kSecond);
     EXPECT_EQ(w.infoInvalidations, 1);
     const int before = w.mainInvalidations;
     Tick(t + 1.0 * kSecond);
-    EXPECT_EQ(state.HoverTicks, 0);
+    EXPECT_EQ(HoverTicks, 0);
     EXPECT_EQ(w.mainInvalidations - before, 2);  // the hover repaint and the clock face's
     Tick(t + 1.5 * kSecond);
-    EXPECT_EQ(state.HoverTicks, -1);
-    EXPECT_EQ(state.InfoHoverTicks, -1);
+    EXPECT_EQ(HoverTicks, -1);
+    EXPECT_EQ(InfoViewState.InfoHoverTicks, -1);
     EXPECT_EQ(w.infoInvalidations, 1);
 }
 

@@ -10,7 +10,6 @@
 #include "mainwindow/clocktimer.h"
 #include "mainwindow/dateentryrules.h"
 #include "mainwindow/slavicdateentry.h"
-#include "platform/picture.h"
 
 #include <algorithm>
 #include <array>
@@ -101,7 +100,7 @@ public:
         chrDowCaption = caption;
         ++conversions;  // every showing of a day number writes the weekday
     }
-    int SunImageWidth() const override { return 152; }
+    int CurrentSunImageWidth() const override { return 152; }
     bool HasFontPero() const override { return false; }
     void SetFontPero(float, bool, bool, float) override {}
     double FontPeroTextWidth(const std::string &) override { return 0.0; }
@@ -119,11 +118,9 @@ public:
     bool CloseCountdownShown() const override { return false; }
     void SetTag(int t) override { tag = t; }
     void PlaySound(int sound, int repeats) override { sounds.emplace_back(sound, repeats); }
-    const Picture &SunBmp() const override { return sun; }
-    int SunBoxWidth() const override { return 152; }
-    int SunBoxHeight() const override { return 76; }
+    int CurrentSunBoxWidth() const override { return 152; }
+    int CurrentSunBoxHeight() const override { return 76; }
     int WindowHeight() const override { return height; }
-    int DesignHeight() const override { return 336; }
 
     // --- the user's side ----------------------------------------------------------------
     // A box's change event, wired as the main window wires it.
@@ -274,7 +271,6 @@ public:
     int mainInvalidations = 0, infoInvalidations = 0, eventPasses = 0;
     int tag = -1;
     std::vector<std::pair<int, int>> sounds;
-    Picture sun{256, 256, Rgba{255, 200, 0, 255}};
     int height = 336;
 };
 

@@ -300,7 +300,9 @@ TEST_F(MainFormStart, PicturesSoundsTablesAndWorkPicturesAreLoaded)
 
 TEST_F(MainFormStart, TheFourFontObjectsStartAsTheirTableSays)
 {
-    CreateAndShow();
+    // The paint and the first tick set the fonts for their own lines; the start values are
+    // what the creation handler leaves.
+    CreateOnly();
     ASSERT_NE(FontCollection, nullptr);
     EXPECT_EQ(FontCollection::Default(), FontCollection);
     int oldFaces = 0;
@@ -338,7 +340,7 @@ TEST_F(MainFormStart, TheFourFontObjectsStartAsTheirTableSays)
 
 TEST_F(MainFormStart, FontOldAndFontOld2KeepSeparateSettings)
 {
-    CreateAndShow();
+    CreateOnly();
     ASSERT_NE(FontOld, nullptr);
     ASSERT_NE(FontOld2, nullptr);
     const std::string text = "Рамхатъ";

@@ -41,6 +41,14 @@ protected:
 
     bool SettingsFileExists() const { return QFile::exists(SettingsFileName()); }
 
+    // Creates the window (its variable set first, as the program does) without showing it, so
+    // that no paint or tick has changed what the creation handler set.
+    TMainForm &CreateOnly()
+    {
+        CreateForm(MainForm);
+        return *MainForm;
+    }
+
     // Creates the window (its variable set first, as the program does) and shows it.
     TMainForm &CreateAndShow()
     {

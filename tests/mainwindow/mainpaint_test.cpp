@@ -319,8 +319,21 @@ TEST_P(MainPaintHeaderLine, DrawnInItsColourInItsRows)
     const int top = At(c.designY, scale);
     EXPECT_GE(all.top, top - R(2 * scale));
     EXPECT_LT(all.bottom, top + R(1.5 * c.designSize * scale));
-    // Centred.
-    EXPECT_NEAR(all.left + all.right + 1, header.Width(), 3 * scale);
+    // Centred: the text box is centred, so the ink is too, up to the font's own side bearings.
+    // For the lines in FontPero, which the paint leaves as it drew them, those bearings are
+    // measured from the same text drawn alone.
+    int bearings = 0;
+    const bool pero = c.line == Line::YearLine1 || c.line == Line::YearLine2 ||
+                      c.line == Line::HallTitle || c.line == Line::HallGodText;
+    if (pero && FontPero) {
+        const float width = FontPero->TextWidth(c.text);
+        const int margin = 20;
+        Picture alone(int(width) + 2 * margin, header.Height());
+        FontPero->DrawText(alone, c.text, margin, 0, Maroon);
+        const Ink own = AnyInk(alone);
+        bearings = (own.left - margin) + (own.right + 1 - margin - int(std::lround(width)));
+    }
+    EXPECT_NEAR(all.left + all.right + 1, header.Width() + bearings, 3 * scale);
 }
 
 const HeaderLineCase HeaderLineCases[] = {

@@ -44,7 +44,9 @@ TEST(SystemClock, UtcOffsetFollowsTheLocalZone)
     const struct {
         const char *Zone;
         int Seconds;
-    } Cases[] = {{"UTC0", 0}, {"UTC-3", 10800}, {"EST5", -18000}, {"IST-5:30", 19800}};
+    } Cases[] = {{"UTC0", 0}, {"UTC-3", 10800}, {"EST5", -18000}, {"IST-5:30", 19800},
+                 // daylight saving time the whole year round: the offset in force counts it
+                 {"EST5EDT,0/0,J365/25", -14400}};
     for (const auto &C : Cases) {
         ZoneScope Scope(C.Zone);
         EXPECT_EQ(SystemUtcOffsetSeconds(), C.Seconds) << C.Zone;

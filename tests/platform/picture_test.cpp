@@ -70,6 +70,24 @@ TEST(Picture, PutImageBlendsByAlphaAndOpacity)
     Picture clear(4, 4);
     clear.PutImage(0, 0, Picture(4, 4, RgbHex(0x00FF00, 90)));
     EXPECT_EQ(clear.Pixel(1, 1).a, 90);
+
+    // a source partly above and left of the target: its own pixel (2, 1) lands on (0, 0)
+    Picture corner(6, 6, Blue);
+    Picture marked(4, 4);
+    marked.SetPixel(2, 1, Red);
+    marked.SetPixel(3, 3, RgbHex(0x00FF00));
+    corner.PutImage(-2, -1, marked);
+    EXPECT_EQ(corner.Pixel(0, 0), Red);
+    EXPECT_EQ(corner.Pixel(1, 2), RgbHex(0x00FF00));
+    EXPECT_EQ(corner.Pixel(1, 0), Blue);
+    EXPECT_EQ(corner.Pixel(2, 2), Blue) << "nothing beyond the source's right edge";
+    // and partly beyond the right and bottom edges
+    Picture edge(6, 6, Blue);
+    edge.PutImage(4, 5, marked);
+    EXPECT_EQ(edge.Pixel(4, 5), Blue);
+    EXPECT_EQ(edge.Pixel(5, 5), Blue);
+    edge.PutImage(3, 4, marked);
+    EXPECT_EQ(edge.Pixel(5, 5), Red);
 }
 
 TEST(Picture, CopyImageReplacesPixelsAlphaIncluded)

@@ -42,6 +42,22 @@ TEST(ResourceStream, MissingResourceThrowsWithItsName)
     EXPECT_THROW(OpenResource("AU", ResourceKind::RawData), ResourceNotFound);
 }
 
+TEST(ResourceStream, AHiddenResourceLooksMissingUntilItIsShownAgain)
+{
+    struct Unhide {
+        ~Unhide() { SetResourceHiddenForTesting("au5", ResourceKind::RawData, false); }
+    } unhide;
+    SetResourceHiddenForTesting("au5", ResourceKind::RawData, true);
+    EXPECT_FALSE(ResourceExists("AU5", ResourceKind::RawData)) << "hidden without regard to case";
+    EXPECT_THROW(ResourceStream("Au5", ResourceKind::RawData), ResourceNotFound);
+    EXPECT_TRUE(ResourceExists("AU4", ResourceKind::RawData)) << "only that one";
+    SetResourceHiddenForTesting("AU5", ResourceKind::Font, false);  // another kind: no effect
+    EXPECT_FALSE(ResourceExists("AU5", ResourceKind::RawData));
+    SetResourceHiddenForTesting("AU5", ResourceKind::RawData, false);
+    EXPECT_TRUE(ResourceExists("au5", ResourceKind::RawData));
+    EXPECT_EQ(ResourceStream("au5", ResourceKind::RawData).Size(), 44 + 128280);
+}
+
 TEST(ResourceStream, ReadSeekAndPosition)
 {
     ResourceStream s("au2", ResourceKind::RawData);

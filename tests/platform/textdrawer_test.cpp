@@ -8,7 +8,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace zorevik {
 namespace {
@@ -86,6 +88,11 @@ TEST_F(TextDrawer, CollectionKnowsItsFaces)
 
 TEST_F(TextDrawer, BindingFollowsTheDefaultCollection)
 {
+    // The default collection is process-wide: put back whatever was there, also after a failure.
+    struct DefaultScope {
+        std::shared_ptr<FontCollection> saved = FontCollection::Default();
+        ~DefaultScope() { FontCollection::SetDefault(saved); }
+    } scope;
     FontCollection::SetDefault(nullptr);
     FreeTypeFont unbound;
     EXPECT_THROW(unbound.SetName("DejaVu Sans"), std::runtime_error);
@@ -305,6 +312,40 @@ TEST_F(TextDrawer, RenderingModes)
     EXPECT_GT(font->TextWidth("Ѣw"), 0.0f);
     EXPECT_TRUE(font->HasGlyph(U'Ѣ'));
     EXPECT_FALSE(font->HasGlyph(U'\u4E00'));
+}
+
+TEST_F(TextDrawer, MeasuresFollowEveryChangeOfTheSettings)
+{
+    // One object measured, changed and measured again: nothing of the old settings may stick.
+    const std::string text = "Зоревикъ 7520";
+    auto font = Font(20.0f);
+    const float at20 = font->TextWidth(text);
+    font->SetSizeInPixels(40.0f);
+    EXPECT_NEAR(font->TextWidth(text), 2 * at20, 0.01f) << "unhinted advances scale with the size";
+    font->SetSizeInPixels(20.0f);
+    EXPECT_FLOAT_EQ(font->TextWidth(text), at20);
+
+    // Hinted advances are whole pixels; unhinted ones of DejaVu Sans at 19 pixels are not.
+    font->SetSizeInPixels(19.0f);
+    const float unhinted = font->TextWidth(text);
+    ASSERT_NE(unhinted, std::floor(unhinted));
+    font->SetHinted(true);
+    const float hinted = font->TextWidth(text);
+    EXPECT_EQ(hinted, std::floor(hinted));
+    EXPECT_NEAR(hinted, unhinted, text.size() * 1.0f);
+    font->SetHinted(false);
+    EXPECT_FLOAT_EQ(font->TextWidth(text), unhinted);
+
+    // and the hinted glyphs are drawn differently from the unhinted ones
+    Picture plain(300, 40), gridFitted(300, 40);
+    font->DrawText(plain, text, 2, 2, RgbHex(0x000000));
+    font->SetHinted(true);
+    font->DrawText(gridFitted, text, 2, 2, RgbHex(0x000000));
+    int differing = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 300; ++x)
+            differing += plain.Pixel(x, y).a != gridFitted.Pixel(x, y).a;
+    EXPECT_GT(differing, 20);
 }
 
 } // namespace

@@ -7,15 +7,21 @@ Checks, for FN1.ttf, FN2.ttf and FN3.ttf in resources/fonts: the family and styl
 reports, the name records, units per em, OS/2 weight and style bits, head.macStyle, fixed
 timestamps; that the cmap maps every character the program draws (all of U+0410-044F, Ё ё,
 the pre-reform letters, Latin, digits, punctuation and every character of
-resources/texts/TX1.txt when it exists) to a glyph with an outline; and that "#", "$" and "%"
-of "Pero" are the drawn sun, sun on the horizon and crescent moon. Exits with 1 on any failure.
+resources/texts/TX1.txt when it exists) to a glyph with an outline; that "#", "$" and "%"
+of "Pero" are the drawn sun, sun on the horizon and crescent moon; that the header lines drawn
+in "Pero" fit the header picture (every "Чертогъ" hall line, every patron line and every
+"Лѣто N (M): Лѣто", at 24 px in 152 px, and at every window size); and that the line metrics of
+"Lock Clock" enclose the clock labels' glyphs and keep the labels inside the clock face at every
+window size. Exits with 1 on any failure.
 The sample picture goes to /tmp/zorevik_fonts.png unless --png names another path.
 """
 
 import os
 import sys
 
+import numpy
 from fontTools.pens.boundsPen import BoundsPen
+from fontTools.pens.recordingPen import RecordingPen
 from fontTools.ttLib import TTFont
 from PIL import Image, ImageChops, ImageDraw, ImageFont
 
@@ -38,9 +44,11 @@ EXPECTED = [
     ("FN3.ttf", "Lock Clock", "Regular", 2048, 400, False),
 ]
 
-SOURCE_NAMES = ("Old Standard", "OldStandard", "Bitstream", "Vera", "DejaVu")
+SOURCE_NAMES = ("Old Standard", "OldStandard", "Libertine", "Biolinum", "Bitstream", "Vera",
+                "DejaVu")
 
-SAMPLE_LINES = ["Лѣто Бѣлаго Храма", "Чертогъ", "ПОСТъ", "Рамхатъ Айлѣтъ",
+SAMPLE_LINES = ["Лѣто Бѣлаго Храма", "Чертогъ Финиста", "(Богъ Тарх Даждьбогъ)", "ПОСТъ",
+                "Рамхатъ Айлѣтъ",
                 "16 Д И В S I ^ '", "# $ %", "«ѢѣІіѲѳѴѵ» № 12° — … 0123456789"]
 
 failures = []
@@ -124,9 +132,10 @@ def check_pero_signs(path):
         drawn = make_fonts.build_sign_glyph(maker, cap, side)
         check(glyph_points(glyph, glyf) == glyph_points(drawn),
               "Pero: %r is the drawn %s" % (char, sign_names[char]))
-        src = source["glyf"][source_cmap[ord(char)]]
-        check(glyph_points(glyph, glyf) != glyph_points(src, source["glyf"]),
-              "Pero: %r differs from the source font's glyph" % char)
+        ours, theirs = RecordingPen(), RecordingPen()
+        font.getGlyphSet()[cmap[ord(char)]].draw(ours)
+        source.getGlyphSet()[source_cmap[ord(char)]].draw(theirs)
+        check(ours.value != theirs.value, "Pero: %r differs from the source font's glyph" % char)
         check(glyph.numberOfContours == contour_counts[char],
               "Pero: %r has %d contours" % (char, glyph.numberOfContours))
         glyph.recalcBounds(glyf)
@@ -151,6 +160,149 @@ def check_pero_signs(path):
     for char in "#$%":
         diff = ImageChops.difference(ink(path, char), ink(src_path, char)).getbbox()
         check(diff is not None, "Pero: FreeType draws %r unlike the source font" % char)
+
+
+# ---------------------------------------------------------------------------------------------
+# How the program uses "Pero" and "Lock Clock". Both are drawn unhinted; a text's width is the
+# sum of its glyphs' advances (no kerning); S, the window's scale, is its height / 336, from 1 to 2.
+
+WINDOW_HEIGHTS = range(336, 673)
+HEADER_WIDTH, HEADER_SIZE = 152, 24
+
+
+def half_even(v):
+    return int(numpy.round(v))
+
+
+def window_scales():
+    return [numpy.float32(h / 336.0) for h in WINDOW_HEIGHTS]
+
+
+def text_table():
+    """The keyed text table as {key: payload}."""
+    with open(make_fonts.TEXT_TABLE, encoding="utf-8-sig", newline="") as f:
+        lines = f.read().split("\r\n")
+    return {line[:4]: line[4:] for line in lines if len(line) >= 4 and line[:4].isdigit()}
+
+
+def header_lines(table):
+    """The header lines that must fit: hall, patron and the longest forms of the first year
+    line; and the second year lines (the year names after their first word), which may not."""
+    halls = ["Чертогъ " + table["60%02d" % i] for i in range(1, 17)]
+    patrons = ["(" + table["71%02d" % i] + " " + table["70%02d" % i] + ")" for i in range(1, 17)]
+    titles = ["Лѣто %d (%d): Лѣто" % (n, m) for n in range(1, 17) for m in range(1, 145)]
+    second = [table["8%03d" % i].split(" ", 1)[-1] for i in range(1, 145)]
+    return halls + patrons + titles, second
+
+
+class LineMeasure:
+    """Widths and ink of texts in a font, unhinted, as the program's text drawer measures and
+    places them."""
+
+    def __init__(self, path):
+        self.font = TTFont(path)
+        self.cmap = self.font.getBestCmap()
+        self.hmtx = self.font["hmtx"]
+        self.glyf = self.font["glyf"]
+        self.upem = self.font["head"].unitsPerEm
+
+    def width(self, text, px):
+        return numpy.float32(sum(self.hmtx[self.cmap[ord(c)]][0] for c in text) * px / self.upem)
+
+    def ink(self, text, px):
+        """The first and last ink column of the text, from its pen origin, in pixels."""
+        pen, lo, hi = 0, None, None
+        for c in text:
+            name = self.cmap[ord(c)]
+            g = self.glyf[name]
+            if g.numberOfContours:
+                lo = pen + g.xMin if lo is None else min(lo, pen + g.xMin)
+                hi = pen + g.xMax if hi is None else max(hi, pen + g.xMax)
+            pen += self.hmtx[name][0]
+        return lo * px / self.upem, hi * px / self.upem
+
+
+def check_header_fit(path):
+    must_fit, second = header_lines(text_table())
+    m = LineMeasure(path)
+    ft = ImageFont.truetype(path, HEADER_SIZE, layout_engine=ImageFont.Layout.BASIC)
+    widths = sorted(((m.width(t, HEADER_SIZE), t) for t in must_fit), reverse=True)
+    too_wide = [(w, t) for w, t in widths if w > HEADER_WIDTH]
+    check(not too_wide, "Pero: every hall, patron and \"Лѣто N (M): Лѣто\" line is at most %d px at "
+          "%d px (widest: %s)" % (HEADER_WIDTH, HEADER_SIZE, ", ".join(
+              "%r %.1f" % (t, w) for w, t in (too_wide or widths)[:3])))
+    ft_wide = [t for t in must_fit if ft.getlength(t) > HEADER_WIDTH]
+    check(not ft_wide, "Pero: FreeType measures them at most %d px too%s" % (
+        HEADER_WIDTH, " (not: %s)" % ", ".join(ft_wide[:3]) if ft_wide else ""))
+    # Centred as the paint centres them, their ink stays inside the header picture.
+    out = []
+    for _, t in widths:
+        x = half_even((HEADER_WIDTH - m.width(t, HEADER_SIZE)) / 2)
+        lo, hi = m.ink(t, HEADER_SIZE)
+        if x + lo < 0 or x + hi > HEADER_WIDTH:
+            out.append("%r %.1f..%.1f" % (t, x + lo, x + hi))
+    check(not out, "Pero: their ink lies inside the header when centred%s" % (
+        " (not: %s)" % ", ".join(out[:3]) if out else ""))
+    # At every window size: R(24 S) px in R(152 S) px.
+    wide_at = []
+    widest = widths[0][1]
+    for s in window_scales():
+        px, w = half_even(numpy.float32(HEADER_SIZE) * s), half_even(numpy.float32(HEADER_WIDTH) * s)
+        if m.width(widest, px) > w:
+            wide_at.append("S %.3f: %.1f > %d" % (s, m.width(widest, px), w))
+    check(not wide_at, "Pero: %r fits the header at every window size%s" % (
+        widest, " (not: %s)" % ", ".join(wide_at[:3]) if wide_at else ""))
+    w2, t2 = max((m.width(t, HEADER_SIZE), t) for t in second)
+    print("      Pero: widest second year line %r %.1f px; %d of %d wider than %d px" % (
+        t2, w2, sum(m.width(t, HEADER_SIZE) > HEADER_WIDTH for t in second), len(second),
+        HEADER_WIDTH))
+
+
+def check_clock_metrics(path):
+    font = TTFont(path)
+    hhea, os2 = font["hhea"], font["OS/2"]
+    upem = font["head"].unitsPerEm
+    ascent, descent, gap = hhea.ascent, -hhea.descent, hhea.lineGap
+    check((os2.sTypoAscender, -os2.sTypoDescender, os2.sTypoLineGap) == (ascent, descent, gap)
+          and (os2.usWinAscent, os2.usWinDescent) == (ascent, descent + gap),
+          "Lock Clock: hhea %d/%d/%d, OS/2 typo %d/%d/%d and win %d/%d agree" % (
+              ascent, -descent, gap, os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap,
+              os2.usWinAscent, os2.usWinDescent))
+    y_min, y_max = make_fonts.ink_bounds(font, make_fonts.CLOCK_GLYPHS)
+    bold_top = y_max + make_fonts.CLOCK_EMBOLDEN * upem       # the program emboldens the labels
+    check(ascent >= bold_top and descent >= -y_min,
+          "Lock Clock: ascent %d and descent %d enclose the clock glyphs' ink (%d..%d, "
+          "emboldened to %.0f)" % (ascent, descent, y_min, y_max, bold_top))
+    check(ascent - bold_top < 0.02 * upem and descent + y_min < 0.02 * upem,
+          "Lock Clock: the ascent and descent are those of the clock glyphs, within 2%")
+    # The labels' places on the face, as the clock face puts their text boxes: the top label's
+    # box top at 4, the bottom label's at H - R(th * 4 / 5) (+ 2 on the standard face), th being
+    # ascent + descent + the larger line gap. Glyphs and their contour (S px outside) stay inside
+    # the face, clear of its last pixel row.
+    gap = max(gap, os2.sTypoLineGap)
+    cut = []
+    cmap = font.getBestCmap()
+    glyph_set = font.getGlyphSet()
+
+    def foot(text):
+        pen = BoundsPen(glyph_set)
+        for ch in text:
+            glyph_set[cmap[ord(ch)]].draw(pen)
+        return pen.bounds[1]
+    for s in window_scales():
+        px = half_even(numpy.float32(22) * s)
+        H = half_even(numpy.float32(110) * s)
+        k = px / upem
+        th = numpy.float32((ascent + descent + gap) * k)
+        box = H - half_even(th * numpy.float32(4) / numpy.float32(5))
+        for text, top in (("И'^", box + 2), ("SI^", box)):
+            bottom = top + ascent * k - foot(text) * k + s
+            if bottom > H - 1:
+                cut.append("%s at S %.3f: %.2f > %d" % (text, s, bottom, H - 1))
+        if 4 + (ascent - bold_top) * k - s < 0:
+            cut.append("top label at S %.3f" % s)
+    check(not cut, "Lock Clock: the top and bottom labels stay inside the clock face at every "
+          "window size%s" % (" (not: %s)" % ", ".join(cut[:3]) if cut else ""))
 
 
 def render_sample(paths, png):
@@ -192,7 +344,12 @@ def main():
         check_font(path, family, style, upem, weight, bold, chars)
     if os.path.exists(paths[1]):
         check_pero_signs(paths[1])
-    for lic in ("LICENSE-OldStandard.txt", "LICENSE-DejaVu.txt", "README.md"):
+        if text_chars:
+            check_header_fit(paths[1])
+    if os.path.exists(paths[2]):
+        check_clock_metrics(paths[2])
+    for lic in ("LICENSE-OldStandard.txt", "LICENSE-LinuxLibertine.txt", "LICENSE-DejaVu.txt",
+                "README.md"):
         check(os.path.exists(os.path.join(FONT_DIR, lic)), "%s is beside the fonts" % lic)
     render_sample([p for p in paths if os.path.exists(p)], png)
     if failures:

@@ -2,17 +2,20 @@
 """Builds the three embedded fonts of Zorevik from Debian's free font packages.
 
     resources/fonts/FN1.ttf  "CyrillicOld" Bold, 1000 units per em (Old Standard TT Bold)
-    resources/fonts/FN2.ttf  "Pero" Regular, 1000 units per em (Old Standard TT Italic),
-                             with a sun, a sun on the horizon and a crescent moon drawn at
-                             "#", "$" and "%"
-    resources/fonts/FN3.ttf  "Lock Clock" Regular, 2048 units per em (DejaVu Sans)
+    resources/fonts/FN2.ttf  "Pero" Regular, 1000 units per em (Linux Libertine Italic,
+                             condensed to PERO_CONDENSE of its width so that the header lines
+                             fit the header), with a sun, a sun on the horizon and a crescent
+                             moon drawn at "#", "$" and "%"
+    resources/fonts/FN3.ttf  "Lock Clock" Regular, 2048 units per em (DejaVu Sans), its line
+                             metrics set to the clock labels' glyphs (see CLOCK_GLYPHS)
 
 Each font is subset to the ranges the program's texts use (plus every character of the keyed
 text table resources/texts/TX1.txt when it exists), renamed as its licence asks, stripped of
 hinting instructions (the program renders with hinting off) and written with fixed timestamps,
 so that a second run gives the same bytes. The licences and a README go beside the fonts.
 
-Inputs: the Debian packages fonts-oldstandard and fonts-dejavu-core; python3-fonttools.
+Inputs: the Debian packages fonts-oldstandard, fonts-linuxlibertine and fonts-dejavu-core;
+python3-fonttools.
 Run:    /usr/bin/python3 tools/fonts/make_fonts.py   (from anywhere)
 """
 
@@ -23,9 +26,12 @@ import sys
 
 from fontTools import subset
 from fontTools.misc.timeTools import timestampFromString
+from fontTools.pens.boundsPen import BoundsPen
+from fontTools.pens.cu2quPen import Cu2QuPen
 from fontTools.pens.transformPen import TransformPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
-from fontTools.ttLib import TTFont
+from fontTools.ttLib import TTFont, newTable
+from fontTools.ttLib.tables._g_l_y_f import GlyphCoordinates
 from fontTools.ttLib.scaleUpem import scale_upem
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -35,6 +41,27 @@ TEXT_TABLE = os.path.join(ROOT, "resources", "texts", "TX1.txt")
 
 OLDSTANDARD_DIR = "/usr/share/fonts/truetype/fonts-oldstandard"
 DEJAVU_DIR = "/usr/share/fonts/truetype/dejavu"
+LIBERTINE_DIR = "/usr/share/fonts/opentype/linux-libertine"
+
+# "Pero" is Linux Libertine Italic at this share of its width: the header lines drawn in it at
+# 24 px ("Лѣто 16 (144): Лѣто", "Чертогъ Финиста", "(Богъ Тарх Даждьбогъ)") must fit the
+# header picture, 152 px wide, and the widest patron line is 227.5 px in the source.
+PERO_CONDENSE = 0.64
+# Narrowing thins the upright and slanted strokes, not the horizontal ones; the strokes get back
+# this much of their width (font units), half on each side, the advances kept.
+PERO_STEM_GAIN = 24
+
+# "Lock Clock" draws the four clock labels, emboldened by the program (a family without a bold
+# face grows by 1/24 em, upward from the baseline). Its line metrics are set to those glyphs:
+# the ascent to the top of their emboldened ink, the descent to the foot of "Д", the one label
+# glyph below the baseline. The labels are placed by their text box, whose height (ascent +
+# descent + line gap, the program counting the gap) puts the bottom label's box top 4/5 of a box
+# height above the face's lower edge, 2 px lower on the standard face: the line gap is what the
+# box must reach below the baseline for that label's glyphs and their contour (one design pixel
+# outside the glyphs) to leave the face's last pixel row clear at every scale, 1 to 2.
+CLOCK_GLYPHS = "0123456789SIДИВ'^"
+CLOCK_EMBOLDEN = 1 / 24
+CLOCK_LINE_GAP = 579
 
 # One fixed moment for head.created and head.modified.
 FIXED_TIME = timestampFromString("Mon Jan  1 00:00:00 2024")
@@ -282,13 +309,15 @@ def put_signs(font):
                 table.cmap[ord(char)] = name
 
 
-def borrow_glyphs(font, fallback_path, chars):
+def borrow_glyphs(font, fallback_path, chars, condense_by=1.0):
     """Copies the outlines of chars that the font lacks from a fallback font (scaled to the
-    font's units per em, composites resolved) and maps them; returns the chars it took."""
+    font's units per em and narrowed as the font was, composites resolved) and maps them;
+    returns the chars it took."""
     fallback = TTFont(fallback_path)
     fb_cmap = fallback.getBestCmap()
     fb_glyphs = fallback.getGlyphSet()
     scale = font["head"].unitsPerEm / fallback["head"].unitsPerEm
+    xx, _, yx, _, dx, _ = condense_matrix(font, condense_by)
     glyf = font["glyf"]
     order = list(font.getGlyphOrder())
     taken = []
@@ -297,13 +326,13 @@ def borrow_glyphs(font, fallback_path, chars):
             continue
         source_name = fb_cmap[ord(ch)]
         pen = TTGlyphPen(None)
-        fb_glyphs[source_name].draw(TransformPen(pen, (scale, 0, 0, scale, 0, 0)))
+        fb_glyphs[source_name].draw(TransformPen(pen, (scale * xx, 0, scale * yx, scale, dx, 0)))
         glyph = pen.glyph()
         glyph.recalcBounds(glyf)
         name = "borrowed.u%04X" % ord(ch)
         order.append(name)
         glyf.glyphs[name] = glyph
-        advance = int(round(fallback["hmtx"][source_name][0] * scale))
+        advance = int(round(fallback["hmtx"][source_name][0] * scale * condense_by))
         font["hmtx"].metrics[name] = (advance, glyph.xMin if glyph.numberOfContours else 0)
         for table in font["cmap"].tables:
             if table.isUnicode() and (ord(ch) <= 0xFFFF or table.format in (12, 13)):
@@ -312,6 +341,160 @@ def borrow_glyphs(font, fallback_path, chars):
     font.setGlyphOrder(order)
     glyf.glyphOrder = order
     return taken
+
+
+# ---------------------------------------------------------------------------------------------
+# Outlines and metrics.
+
+def cff_to_glyf(font):
+    """Gives a font with PostScript (CFF) outlines TrueType outlines: each cubic curve becomes
+    quadratic ones within one font unit, the contours turned to the TrueType direction."""
+    order = font.getGlyphOrder()
+    glyph_set = font.getGlyphSet()
+    glyf = newTable("glyf")
+    glyf.glyphOrder = order
+    glyf.glyphs = {}
+    for name in order:
+        pen = TTGlyphPen(None)
+        glyph_set[name].draw(Cu2QuPen(pen, 1.0, reverse_direction=True))
+        glyf.glyphs[name] = pen.glyph()
+    font["loca"] = newTable("loca")
+    font["glyf"] = glyf
+    del font["CFF "]
+    if "VORG" in font:
+        del font["VORG"]
+    for name in order:
+        glyph = glyf[name]
+        glyph.recalcBounds(glyf)
+        advance = font["hmtx"][name][0]
+        font["hmtx"].metrics[name] = (advance, glyph.xMin if glyph.numberOfContours else 0)
+    maxp = newTable("maxp")
+    maxp.tableVersion = 0x00010000
+    maxp.maxZones = 1
+    for field in ("maxTwilightPoints", "maxStorage", "maxFunctionDefs", "maxInstructionDefs",
+                  "maxStackElements", "maxSizeOfInstructions", "maxComponentElements",
+                  "maxComponentDepth"):
+        setattr(maxp, field, 0)
+    maxp.numGlyphs = len(order)
+    font["maxp"] = maxp
+    post = font["post"]
+    post.formatType = 3.0
+    font["head"].glyphDataFormat = 0
+    font.sfntVersion = "\x00\x01\x00\x00"
+
+
+def x_height(font):
+    os2 = font["OS/2"]
+    if os2.version >= 2 and os2.sxHeight > 0:
+        return os2.sxHeight
+    glyf = font["glyf"]
+    g = glyf[font.getBestCmap()[ord("x")]]
+    g.recalcBounds(glyf)
+    return g.yMax
+
+
+def condense_matrix(font, factor):
+    """The narrowing of an italic to `factor` of its width about its slanted stems, so that the
+    slant stays, the shear centred on half the x-height, so that a glyph keeps its place in its
+    advance: x' = factor * x + (1 - factor) * tan(slant) * (y - x-height / 2), as
+    (xx, xy, yx, yy, dx, dy)."""
+    shear = (1.0 - factor) * math.tan(math.radians(-font["post"].italicAngle))
+    return (factor, 0.0, shear, 1.0, -shear * x_height(font) / 2.0, 0.0)
+
+
+def widen_strokes(coords, ends, gain):
+    """Moves each contour point sideways, away from the ink, by gain / 2: by the sign of the x
+    part of the outward normals of its two edges (TrueType contours run clockwise round the ink,
+    so the outward normal of an edge (dx, dy) is (-dy, dx)), averaged by their size, so that
+    upright and slanted edges move out whole, horizontal ones not at all, and a point where the
+    contour turns from going left to going right stays."""
+    moved = list(coords)
+    start = 0
+    for end in ends:
+        points = coords[start:end + 1]
+        n = len(points)
+        for i in range(n):
+            x, y = points[i]
+            normals = []
+            for step in (-1, 1):                   # the edge before and the edge after
+                j = i
+                for _ in range(n - 1):
+                    j = (j + step) % n
+                    if points[j] != points[i]:
+                        break
+                dx, dy = (x - points[j][0], y - points[j][1]) if step < 0 else \
+                         (points[j][0] - x, points[j][1] - y)
+                length = math.hypot(dx, dy)
+                normals.append(-dy / length if length else 0.0)
+            total = abs(normals[0]) + abs(normals[1])
+            if total > 0:
+                moved[start + i] = (x + gain / 2.0 * (normals[0] + normals[1]) / total, y)
+        start = end + 1
+    return moved
+
+
+def condense(font, factor, stem_gain=0):
+    """Narrows every glyph to `factor` of its width (about the slant, see condense_matrix):
+    outlines, component offsets, advance widths, side bearings and 'kern' pairs; the strokes
+    then get `stem_gain` units of width back (widen_strokes). GPOS goes, as the program's text
+    drawer places glyphs by their advances alone."""
+    xx, _, yx, _, dx, _ = condense_matrix(font, factor)
+    glyf = font["glyf"]
+    order = font.getGlyphOrder()
+    for name in order:
+        glyph = glyf[name]
+        if glyph.isComposite():
+            # the offset moves with the linear part only: the shift is in the components' outlines
+            for component in glyph.components:
+                component.x = int(round(component.x * xx + component.y * yx))
+        elif glyph.numberOfContours > 0:
+            glyph.coordinates.transform(((xx, 0.0), (yx, 1.0)))
+            glyph.coordinates.translate((dx, 0.0))
+            if stem_gain:
+                glyph.coordinates = GlyphCoordinates(
+                    widen_strokes(list(glyph.coordinates), glyph.endPtsOfContours, stem_gain))
+            glyph.coordinates.toInt()
+    hmtx = font["hmtx"]
+    for name in order:
+        glyph = glyf[name]
+        glyph.recalcBounds(glyf)
+        advance, lsb = hmtx[name]
+        hmtx.metrics[name] = (int(round(advance * factor)),
+                              glyph.xMin if glyph.numberOfContours else int(round(lsb * factor)))
+    if "kern" in font:
+        for table in font["kern"].kernTables:
+            table.kernTable = {pair: int(round(v * factor)) for pair, v in table.kernTable.items()}
+    if "GPOS" in font:
+        del font["GPOS"]
+    os2 = font["OS/2"]
+    advances = [a for a, _ in hmtx.metrics.values() if a > 0]
+    os2.xAvgCharWidth = int(round(sum(advances) / len(advances)))
+
+
+def ink_bounds(font, chars):
+    """yMin and yMax of the curves (not their control points) of the glyphs of chars."""
+    glyph_set = font.getGlyphSet()
+    cmap = font.getBestCmap()
+    pen = BoundsPen(glyph_set)
+    for ch in chars:
+        glyph_set[cmap[ord(ch)]].draw(pen)
+    return pen.bounds[1], pen.bounds[3]
+
+
+def set_line_metrics(font, ascent, descent, gap):
+    """Sets the vertical line metrics, alike in hhea, OS/2 typo and OS/2 win (the win metrics
+    with the gap below the descent, as they carry none of their own)."""
+    hhea, os2 = font["hhea"], font["OS/2"]
+    hhea.ascent, hhea.descent, hhea.lineGap = ascent, -descent, gap
+    os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap = ascent, -descent, gap
+    os2.usWinAscent, os2.usWinDescent = ascent, descent + gap
+
+
+def clock_line_metrics(font):
+    """Ascent, descent and line gap of "Lock Clock", from the clock glyphs' ink."""
+    y_min, y_max = ink_bounds(font, CLOCK_GLYPHS)
+    ascent = int(math.ceil(y_max + CLOCK_EMBOLDEN * font["head"].unitsPerEm))
+    return ascent, int(math.ceil(-y_min)), CLOCK_LINE_GAP
 
 
 # ---------------------------------------------------------------------------------------------
@@ -376,8 +559,15 @@ def subset_font(font, unicodes):
 
 def make_font(spec, extra_chars):
     font = TTFont(spec["source"], recalcTimestamp=False)
+    if "CFF " in font:
+        cff_to_glyf(font)
     if font["head"].unitsPerEm != spec["upem"]:
         scale_upem(font, spec["upem"])
+    condense_by = spec.get("condense", 1.0)
+    if condense_by != 1.0:
+        condense(font, condense_by, spec.get("stem_gain", 0))
+    if spec.get("clock_metrics"):
+        set_line_metrics(font, *clock_line_metrics(font))
     if spec.get("signs"):
         put_signs(font)
     cmap = font.getBestCmap()
@@ -389,7 +579,7 @@ def make_font(spec, extra_chars):
     for fallback in spec.get("fallbacks", []):
         if not lost:
             break
-        taken = borrow_glyphs(font, fallback, lost)
+        taken = borrow_glyphs(font, fallback, lost, condense_by)
         if taken:
             print("%s: took %s from %s" % (spec["file"], " ".join("U+%04X" % ord(ch) for ch in taken),
                                            os.path.basename(fallback)))
@@ -421,21 +611,25 @@ FONTS = [
      "note": "Derived from Old Standard TT Bold by Alexey Kryukov (Debian package "
              "fonts-oldstandard): subset and renamed for Zorevik. SIL Open Font License 1.0."},
     {"file": "FN2.ttf", "family": "Pero", "style": "Regular", "upem": 1000, "signs": True,
-     "source": os.path.join(OLDSTANDARD_DIR, "OldStandard-Italic.ttf"),
+     "source": os.path.join(LIBERTINE_DIR, "LinLibertine_RI.otf"),
+     "condense": PERO_CONDENSE, "stem_gain": PERO_STEM_GAIN,
      "fallbacks": [os.path.join(DEJAVU_DIR, "DejaVuSerif-Italic.ttf"),
                    os.path.join(DEJAVU_DIR, "DejaVuSans-Oblique.ttf")],
-     "note": "Derived from Old Standard TT Italic by Alexey Kryukov (Debian package "
-             "fonts-oldstandard): subset, renamed, with a sun, a sun on the horizon and a "
-             "crescent moon at #, $ and %, for Zorevik. SIL Open Font License 1.0."},
+     "note": "Derived from Linux Libertine Italic by Philipp H. Poll (Debian package "
+             "fonts-linuxlibertine): TrueType outlines, condensed to %d%% of its width, "
+             "subset, renamed, with a sun, a sun on the horizon and a crescent moon at #, $ "
+             "and %%, for Zorevik. SIL Open Font License 1.1." % round(PERO_CONDENSE * 100)},
     {"file": "FN3.ttf", "family": "Lock Clock", "style": "Regular", "upem": 2048,
      "source": os.path.join(DEJAVU_DIR, "DejaVuSans.ttf"),
-     "note": "Derived from DejaVu Sans (Debian package fonts-dejavu-core): subset and renamed "
-             "for Zorevik. Bitstream Vera Fonts licence; DejaVu changes are in the public "
-             "domain."},
+     "clock_metrics": True,
+     "note": "Derived from DejaVu Sans (Debian package fonts-dejavu-core): subset, renamed "
+             "and with line metrics fitted to the clock labels, for Zorevik. Bitstream Vera "
+             "Fonts licence; DejaVu changes are in the public domain."},
 ]
 
 LICENCES = [
     ("LICENSE-OldStandard.txt", "/usr/share/doc/fonts-oldstandard/copyright"),
+    ("LICENSE-LinuxLibertine.txt", "/usr/share/doc/fonts-linuxlibertine/copyright"),
     ("LICENSE-DejaVu.txt", "/usr/share/doc/fonts-dejavu-core/copyright"),
 ]
 
@@ -450,12 +644,12 @@ pre-reform letters), General Punctuation, a few signs (such as "№") and every 
 | file | family, style | units per em | made from (Debian package) | licence |
 |---|---|---|---|---|
 | `FN1.ttf` | "CyrillicOld", Bold (weight 700) | 1000 | Old Standard TT Bold, by Alexey Kryukov (`fonts-oldstandard`) | SIL Open Font License 1.0, `LICENSE-OldStandard.txt` |
-| `FN2.ttf` | "Pero", Regular (weight 400) | 1000 | Old Standard TT Italic, by Alexey Kryukov (`fonts-oldstandard`); the glyphs of "#", "$" and "%" are replaced by a sun, a sun on the horizon and a crescent moon drawn by the generator | SIL Open Font License 1.0, `LICENSE-OldStandard.txt` |
-| `FN3.ttf` | "Lock Clock", Regular (weight 400) | 2048 | DejaVu Sans (`fonts-dejavu-core`) | Bitstream Vera Fonts licence (DejaVu changes in the public domain), `LICENSE-DejaVu.txt` |
+| `FN2.ttf` | "Pero", Regular (weight 400) | 1000 | Linux Libertine Italic, by Philipp H. Poll (`fonts-linuxlibertine`), turned into TrueType outlines and condensed to %(condense)d%% of its width about its slant (outlines, advances, side bearings; its GPOS positioning dropped), so that the header lines fit the header; the glyphs of "#", "$" and "%%" are replaced by a sun, a sun on the horizon and a crescent moon drawn by the generator, not condensed | SIL Open Font License 1.1 (Linux Libertine is also under the GPL with font exception), `LICENSE-LinuxLibertine.txt` |
+| `FN3.ttf` | "Lock Clock", Regular (weight 400) | 2048 | DejaVu Sans (`fonts-dejavu-core`), its line metrics (hhea, OS/2 typo and win alike) set to the glyphs of the clock labels: ascent %(ascent)d, descent %(descent)d, line gap %(gap)d | Bitstream Vera Fonts licence (DejaVu changes in the public domain), `LICENSE-DejaVu.txt` |
 
-The licence files are the packages' copyright files, copied unchanged. As both licences require
+The licence files are the packages' copyright files, copied unchanged. As the licences require
 of modified versions, the fonts carry none of the source family names ("Old Standard",
-"Bitstream", "Vera") in their own names.
+"Linux Libertine", "Bitstream", "Vera") in their own names.
 """
 
 BORROWED_NOTE = """
@@ -467,9 +661,12 @@ Bitstream Vera Fonts licence, `LICENSE-DejaVu.txt`).
 def main():
     os.makedirs(OUT_DIR, exist_ok=True)
     extra = text_table_chars()
-    readme = README
-    for spec in FONTS:
-        for fallback, taken in make_font(spec, extra):
+    borrowed = [(spec, make_font(spec, extra)) for spec in FONTS]
+    ascent, descent, gap = clock_line_metrics(TTFont(os.path.join(OUT_DIR, "FN3.ttf")))
+    readme = README % {"condense": round(PERO_CONDENSE * 100), "ascent": ascent,
+                       "descent": descent, "gap": gap}
+    for spec, taken_from in borrowed:
+        for fallback, taken in taken_from:
             readme += BORROWED_NOTE % (
                 spec["file"], ", ".join("U+%04X" % ord(ch) for ch in taken), fallback)
     for target, source in LICENCES:

@@ -1,0 +1,337 @@
+// The date boxes of the real main window, driven with QTest key and mouse events: a box reports
+// only the user's own edits, the key handlers see the keys before the box does and the typed
+// characters are filtered before the box sees them, a held key repeats without converting, the
+// text limits, the month letters, the evening mark and the exit of the year box.
+#include "tickingformfixture.h"
+
+#include "calendar/dateguards.h"
+#include "mainwindow/dateboxes.h"
+#include "mainwindow/mainstate.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+
+using namespace zorevik;
+
+namespace {
+
+using RealDateBoxes = TickingFormFixture;
+
+double Civil(int day, int month, int year) { return CivilDateToJD(day, month - 1, year, false); }
+
+TEST_F(RealDateBoxes, TypingIntoTheDayAndYearBoxesConvertsEachCharacterAtOnce)
+{
+    StartOn15March2024();
+
+    TypeOver(form->ChrDayBox, "3");
+    EXPECT_EQ(ShownDate.CurrentJD, Civil(3, 3, 2024));
+    Type(form->ChrDayBox, "1");
+    EXPECT_EQ(Text(form->ChrDayBox), "31");
+    EXPECT_EQ(ShownDate.CurrentJD, Civil(31, 3, 2024));
+    EXPECT_TRUE(DateChosen);
+
+    TypeOver(form->ChrYearBox, "19");
+    EXPECT_EQ(ShownDate.CurrentJD, Civil(31, 3, 19));
+    Type(form->ChrYearBox, "99");
+    EXPECT_EQ(ShownDate.CurrentJD, Civil(31, 3, 1999));
+    // The Slavic row shows the converted day; the civil row stays as typed.
+    const TSlavicDate s = SlavicDateOfJD(Civil(31, 3, 1999));
+    EXPECT_EQ(Text(form->SlvDayBox), std::to_string(s.Day));
+    EXPECT_EQ(form->SlvMonBox->currentIndex(), s.Month);
+    EXPECT_EQ(Text(form->SlvYearBox), std::to_string(s.Year));
+    EXPECT_EQ(Text(form->ChrDayBox), "31");
+    EXPECT_EQ(Text(form->ChrYearBox), "1999");
+
+    // The Slavic year box converts the same way and rewrites the civil row.
+    TypeOver(form->SlvYearBox, "7500");
+    const double slavic = SlavicDateToJD(s.Day, s.Month, 7500, false);
+    EXPECT_EQ(ShownDate.CurrentJD, slavic);
+    const TCivilDate c = CivilDateOfJD(slavic);
+    EXPECT_EQ(Text(form->ChrDayBox), std::to_string(c.Day));
+    EXPECT_EQ(form->ChrMonBox->currentIndex(), c.Month);
+    EXPECT_EQ(Text(form->ChrYearBox), std::to_string(c.Year));
+}
+
+TEST_F(RealDateBoxes, TheProgramsOwnWritesNeverRunAHandler)
+{
+    StartOn15March2024();
+    DateChosen = false;
+    GridViewState.SorClickedDay = 5;  // the civil change handler clears it even when it does not convert
+
+    form->SetBoxText(DateBoxId::ChrDay, "5");
+    form->SetBoxItemIndex(DateBoxId::ChrMon, 7);
+    form->SetBoxText(DateBoxId::ChrYear, "2000");
+    form->SetBoxText(DateBoxId::SlvDay, "3");
+    form->SetBoxItemIndex(DateBoxId::SlvMon, 4);
+    form->SetBoxText(DateBoxId::SlvYear, "7000");
+
+    EXPECT_EQ(ShownDate.CurrentJD, Civil(15, 3, 2024));
+    EXPECT_FALSE(DateChosen);
+    EXPECT_EQ(GridViewState.SorClickedDay, 5);
+    // A written text selects the list entry with that text, or none.
+    EXPECT_EQ(form->ChrDayBox->currentIndex(), 4);
+    EXPECT_EQ(Text(form->ChrMonBox), "Август");
+    EXPECT_EQ(form->ChrYearBox->currentIndex(), (2000 + 4700) / 100);
+    EXPECT_EQ(Text(form->ChrYearBox), "2000");
+    form->SetBoxText(DateBoxId::ChrYear, "1999");
+    EXPECT_EQ(form->ChrYearBox->currentIndex(), -1);
+    EXPECT_EQ(Text(form->ChrYearBox), "1999");
+    EXPECT_EQ(Text(form->SlvYearBox), "7000");
+    EXPECT_EQ(ShownDate.CurrentJD, Civil(15, 3, 2024));
+
+    // The evening mark reports the program's write: it converts the civil boxes.
+    form->SetEveningMark(true);
+    EXPECT_EQ(ShownDate.CurrentJD, Civil(5, 8, 1999) + 0.8);
+    EXPECT_TRUE(DateChosen);
+}
+
+TEST_F(RealDateBoxes, UpAndDownInAClosedBoxStepAndConvertOnRelease)
+{
+    StartOn15March2024();
+    const TSlavicDate today = SlavicDateOfJD(Civil(15, 3, 2024));
+
+    struct Case {
+        const char *name;
+        QComboBox *TMainForm::*box;
+        Qt::Key key;
+        std::string text;  // the box's text afterwards
+        bool civil;        // the row converted
+    } const cases[] = {
+        {"civil day down", &TMainForm::ChrDayBox, Qt::Key_Down, "16", true},
+        {"civil day up", &TMainForm::ChrDayBox, Qt::Key_Up, "14", true},
+        {"civil month down", &TMainForm::ChrMonBox, Qt::Key_Down, "Апрель", true},
+        {"civil year down", &TMainForm::ChrYearBox, Qt::Key_Down, "2025", true},
+        {"civil year up", &TMainForm::ChrYearBox, Qt::Key_Up, "2023", true},
+        {"Slavic day down", &TMainForm::SlvDayBox, Qt::Key_Down, std::to_string(today.Day + 1), false},
+        {"Slavic month up", &TMainForm::SlvMonBox, Qt::Key_Up,
+         today.Month > 0 ? SlvMonthNames[today.Month - 1] : SlvMonthNames[0], false},
+        {"Slavic year up", &TMainForm::SlvYearBox, Qt::Key_Up, std::to_string(today.Year - 1), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BackToToday();
+        QComboBox *box = form->*c.box;
+        Click(box, c.key);
+        EXPECT_EQ(Text(box), c.text);
+        EXPECT_EQ(ShownDate.CurrentJD, c.civil ? CivilBoxesToJD(*form) : SlavicBoxesToJD(*form));
+        EXPECT_NE(ShownDate.CurrentJD, Civil(15, 3, 2024));
+    }
+
+    // A typed day selects its entry, so the step goes on from what the box shows.
+    BackToToday();
+    TypeOver(form->ChrDayBox, "20");
+    Click(form->ChrDayBox, Qt::Key_Down);
+    EXPECT_EQ(Text(form->ChrDayBox), "21");
+    EXPECT_EQ(ShownDate.CurrentJD, Civil(21, 3, 2024));
+    TypeOver(form->ChrDayBox, "45");  // clamped to 31, which is the last entry
+    Click(form->ChrDayBox, Qt::Key_Up);
+    EXPECT_EQ(Text(form->ChrDayBox), "30");
+}
+
+TEST_F(RealDateBoxes, AHeldDownKeyStepsWithEveryRepeatAndConvertsOnceOnRelease)
+{
+    StartOn15March2024();
+    const double before = ShownDate.CurrentJD;
+
+    // The window system repeats a held key as releases and presses marked as repeats.
+    Press(form->ChrDayBox, Qt::Key_Down);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        Release(form->ChrDayBox, Qt::Key_Down, true);
+        Press(form->ChrDayBox, Qt::Key_Down, true);
+    }
+    EXPECT_EQ(Text(form->ChrDayBox), "19");
+    EXPECT_TRUE(ArrowKeyHeld);
+    EXPECT_EQ(ShownDate.CurrentJD, before);
+    Release(form->ChrDayBox, Qt::Key_Down);
+    EXPECT_FALSE(ArrowKeyHeld);
+    EXPECT_EQ(ShownDate.CurrentJD, Civil(19, 3, 2024));
+
+    // The year box steps by its own writes; the release clamps 29 February to the new year.
+    form->SetBoxText(DateBoxId::ChrDay, "29");
+    form->SetBoxItemIndex(DateBoxId::ChrMon, 1);
+    form->SetBoxText(DateBoxId::ChrYear, "2012");
+    const double held = ShownDate.CurrentJD;
+    Press(form->ChrYearBox, Qt::Key_Down);
+    Release(form->ChrYearBox, Qt::Key_Down, true);
+    Press(form->ChrYearBox, Qt::Key_Down, true);
+    EXPECT_EQ(Text(form->ChrYearBox), "2014");
+    EXPECT_EQ(ShownDate.CurrentJD, held);
+    Release(form->ChrYearBox, Qt::Key_Down);
+    EXPECT_EQ(Text(form->ChrDayBox), "28");
+    EXPECT_EQ(ShownDate.CurrentJD, Civil(28, 2, 2014));
+}
+
+TEST_F(RealDateBoxes, TheTextLimitsAreTwoAndFiveCharacters)
+{
+    StartOn15March2024();
+    struct Case {
+        QComboBox *TMainForm::*box;
+        const char *typed;
+        std::string text;
+    } const cases[] = {
+        {&TMainForm::ChrDayBox, "123", "12"},
+        {&TMainForm::SlvDayBox, "123", "12"},
+        {&TMainForm::ChrYearBox, "123456", "12345"},
+        {&TMainForm::SlvYearBox, "-123456", "-1234"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QComboBox *box = form->*c.box;
+        TypeOver(box, c.typed);
+        EXPECT_EQ(Text(box), c.text);
+    }
+}
+
+TEST_F(RealDateBoxes, TheNumericBoxesTakeOnlyWhatTheFilterLetsThrough)
+{
+    StartOn15March2024();
+    QComboBox *day = form->ChrDayBox;
+    TypeOver(day, "-");
+    Type(day, "-x4 .");
+    EXPECT_EQ(Text(day), "-4");
+    // Delete edits without typing a character; Backspace is a character that passes.
+    day->lineEdit()->setCursorPosition(0);
+    Click(day, Qt::Key_Delete);
+    EXPECT_EQ(Text(day), "4");
+    day->lineEdit()->setCursorPosition(1);
+    Click(day, Qt::Key_Backspace);
+    EXPECT_EQ(Text(day), "");
+    // Copy and paste through Ctrl+C and Ctrl+V.
+    TypeOver(form->ChrYearBox, "2019");
+    form->ChrYearBox->lineEdit()->selectAll();
+    QTest::keyClick(form->ChrYearBox, Qt::Key_C, Qt::ControlModifier);
+    TypeOver(form->ChrYearBox, "1");
+    QTest::keyClick(form->ChrYearBox, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(form->ChrYearBox), "12019");
+}
+
+TEST_F(RealDateBoxes, ATypedMonthCharacterSelectsItsMonthAndIsNeverSeenByTheBox)
+{
+    StartOn15March2024();
+    const int slavicToday = SlavicDateOfJD(Civil(15, 3, 2024)).Month;
+    struct Case {
+        QComboBox *TMainForm::*box;
+        const char *typed;
+        int entry;  // -1: the month stays
+    } const cases[] = {
+        // A list box left to itself would search its entries: "а" would find Август.
+        {&TMainForm::ChrMonBox, "а", 3},   {&TMainForm::ChrMonBox, "ф", 1},
+        {&TMainForm::ChrMonBox, "A", 1},   {&TMainForm::ChrMonBox, "м", 2},
+        {&TMainForm::ChrMonBox, "]", 11},  {&TMainForm::ChrMonBox, "x", -1},
+        {&TMainForm::ChrMonBox, " ", -1},  {&TMainForm::SlvMonBox, "б", 2},
+        {&TMainForm::SlvMonBox, "<", 2},   {&TMainForm::SlvMonBox, "х", 7},
+        {&TMainForm::SlvMonBox, "0", -1},  {&TMainForm::SlvMonBox, "x", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        BackToToday();
+        QComboBox *box = form->*c.box;
+        const bool civil = box == form->ChrMonBox;
+        const int before = box->currentIndex();
+        Type(box, c.typed);
+        EXPECT_FALSE(box->view()->isVisible());
+        if (c.entry < 0) {
+            EXPECT_EQ(box->currentIndex(), before);
+            EXPECT_EQ(before, civil ? 2 : slavicToday);
+            EXPECT_EQ(ShownDate.CurrentJD, Civil(15, 3, 2024));
+        } else {
+            EXPECT_EQ(box->currentIndex(), c.entry);
+            EXPECT_EQ(box->currentText(), box->itemText(c.entry));
+            if (c.entry != before) {
+                EXPECT_EQ(ShownDate.CurrentJD, civil ? CivilBoxesToJD(*form) : SlavicBoxesToJD(*form));
+            }
+        }
+    }
+}
+
+TEST_F(RealDateBoxes, EnterSetsTheBoxWithinItsLimitsAndSpaceOpensTheList)
+{
+    StartOn15March2024();
+
+    TypeOver(form->ChrDayBox, "4");
+    Click(form->ChrDayBox, Qt::Key_Backspace);
+    ASSERT_EQ(Text(form->ChrDayBox), "");
+    Click(form->ChrDayBox, Qt::Key_Return);
+    EXPECT_EQ(Text(form->ChrDayBox), "1");
+    EXPECT_EQ(form->ChrDayBox->currentIndex(), 0);
+    EXPECT_EQ(ShownDate.CurrentJD, Civil(1, 3, 2024));
+
+    TypeOver(form->ChrYearBox, "99999");
+    Click(form->ChrYearBox, Qt::Key_Enter);
+    EXPECT_EQ(Text(form->ChrYearBox), "4490");
+    EXPECT_EQ(ShownDate.CurrentJD, Civil(1, 3, 4490));
+
+    TypeOver(form->SlvYearBox, "12345");
+    Click(form->SlvYearBox, Qt::Key_Return);
+    EXPECT_EQ(Text(form->SlvYearBox), "9999");
+    EXPECT_EQ(ShownDate.CurrentJD, SlavicBoxesToJD(*form));
+
+    for (QComboBox *box : {form->ChrDayBox, form->ChrYearBox, form->SlvDayBox, form->SlvYearBox}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QString text = box->currentText();
+        Click(box, Qt::Key_Space);
+        EXPECT_TRUE(box->view()->isVisible());
+        box->hidePopup();
+        EXPECT_EQ(box->currentText(), text);  // the blank never reaches the text
+    }
+}
+
+TEST_F(RealDateBoxes, TheEveningMarkOn1March2012ShowsTheNextSlavicDay)
+{
+    StartOn15March2024();
+    form->SetBoxText(DateBoxId::ChrDay, "1");
+    form->SetBoxItemIndex(DateBoxId::ChrMon, 2);
+    form->SetBoxText(DateBoxId::ChrYear, "2012");
+    const double day = Civil(1, 3, 2012);
+    const TSlavicDate next = SlavicDateOfJD(day + 1.0);
+    ASSERT_NE(SlavicDateOfJD(day).Day, next.Day);
+
+    QTest::mouseClick(form->VecherMark, Qt::LeftButton);
+    ASSERT_TRUE(form->VecherMark->isChecked());
+    EXPECT_EQ(ShownDate.CurrentJD, day + 0.8);
+    EXPECT_EQ(Text(form->ChrDayBox), "1");
+    EXPECT_EQ(Text(form->ChrMonBox), "Март");
+    EXPECT_EQ(Text(form->ChrYearBox), "2012");
+    EXPECT_EQ(Text(form->SlvDayBox), std::to_string(next.Day));
+    EXPECT_EQ(form->SlvMonBox->currentIndex(), next.Month);
+    EXPECT_EQ(Text(form->SlvYearBox), std::to_string(next.Year));
+
+    QTest::mouseClick(form->VecherMark, Qt::LeftButton);
+    EXPECT_FALSE(form->VecherMark->isChecked());
+    EXPECT_EQ(ShownDate.CurrentJD, day);
+    EXPECT_EQ(Text(form->SlvDayBox), std::to_string(SlavicDateOfJD(day).Day));
+}
+
+TEST_F(RealDateBoxes, TabOutOfTheYearBoxClampsTheDayToTheTypedYear)
+{
+    StartOn15March2024();
+    form->SetBoxText(DateBoxId::ChrDay, "29");
+    form->SetBoxItemIndex(DateBoxId::ChrMon, 1);
+    form->SetBoxText(DateBoxId::ChrYear, "2012");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->ChrYearBox->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->ChrYearBox);
+
+    // Keys go to the focused box (its text field hands the focus on to it).
+    TypeOver(form->ChrYearBox, "2013");
+    EXPECT_EQ(Text(form->ChrDayBox), "29");  // the year's change does not clamp
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->VecherMark);
+    EXPECT_EQ(Text(form->ChrDayBox), "28");
+    EXPECT_EQ(ShownDate.CurrentJD, Civil(28, 2, 2013));
+}
+
+TEST_F(RealDateBoxes, ThePlaceReportReadsTheCivilBoxes)
+{
+    StartOn15March2024();
+    const CivilBoxTexts &boxes = *form;
+    EXPECT_EQ(boxes.DayText(), "15");
+    EXPECT_EQ(boxes.MonthText(), "Март");
+    EXPECT_EQ(boxes.YearText(), "2024");
+    form->SetBoxItemIndex(DateBoxId::ChrMon, -1);
+    EXPECT_EQ(boxes.MonthText(), "");
+}
+
+}  // namespace
