@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Renders the real main window under a private Xvfb into PNG files, so the painted window can be
+# looked at: one picture at the design size and one at twice that size.
+#   tools/screenshots/shoot.sh [program] [output folder]
+# Defaults: build/app/zorevik, build/screenshots. Needs Xvfb, xdotool and ImageMagick's import
+# (scripts/install-deps installs them).
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/../.." && pwd)
+program=$(realpath "${1:-$top/build/app/zorevik}")
+out=$(mkdir -p "${2:-$top/build/screenshots}" && realpath "${2:-$top/build/screenshots}")
+[ -x "$program" ] || { echo "shoot.sh: no program at $program (run make first)" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+export HOME="$work" XDG_RUNTIME_DIR="$work"
+
+# Starts the program in its own folder with the given scale, waits for its window and a few
+# clock ticks, and writes the window's picture.
+shoot() {
+    local scale=$1 name=$2 dir="$work/$2"
+    mkdir -p "$dir"
+    cat >"$dir/$(basename "$program").xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<CONFIG>
+  <Window OnTop="False" Compact="False" Pos_X="20" Pos_Y="20" Scale="$scale"/>
+</CONFIG>
+XML
+    (cd "$dir" && exec "$program") >"$dir/log" 2>&1 &
+    local pid=$!
+    pids+=("$pid")
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || { echo "shoot.sh: no window for scale $scale" >&2; cat "$dir/log" >&2; exit 1; }
+    sleep 2.5
+    import -window "$id" "$out/$name.png"
+    kill "$pid"
+    echo "$out/$name.png"
+}
+
+shoot 1.000 window-1x
+shoot 2.000 window-2x
