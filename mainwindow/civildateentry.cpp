@@ -2,6 +2,7 @@
 
 #include "calendar/dateguards.h"
 #include "calendar/showndate.h"
+#include "mainwindow/dateboxkeys.h"
 #include "mainwindow/dateentryrules.h"
 
 #include <cstdint>
@@ -25,19 +26,6 @@ void ConvertCivilRow(DateEntryWindow &Window)
     ShownDate.CurrentJD = CivilBoxesToJD(Window);
     ShowDayNumber(Window, true, false, true, ShownDate.CurrentJD);
     DateChosen = true;
-}
-
-// The year text stepped by Step (2012 when not a number), within the civil limits.
-int SteppedCivilYear(const DateEntryWindow &Window, int Step)
-{
-    const std::int64_t year =
-        ParseBoxInteger(Window.BoxText(DateBoxId::ChrYear), kDefaultCivilYear);
-    const std::int64_t stepped = year + Step;
-    if (stepped < kCivilYearMin)
-        return kCivilYearMin;
-    if (stepped > kCivilYearMax)
-        return kCivilYearMax;
-    return static_cast<int>(stepped);
 }
 
 }  // namespace
@@ -69,81 +57,27 @@ void ChrYearBoxChange(DateEntryWindow &Window)
 
 void ChrDayBoxKeyDown(DateEntryWindow &Window, std::uint16_t &Key)
 {
-    switch (Key) {
-    case kKeyEnter: {
-        const int day = LimitTo(ParseBoxInteger(Window.BoxText(DateBoxId::ChrDay), kDefaultDay),
-                                1, kCivilDayMax);
-        Window.SetBoxText(DateBoxId::ChrDay, std::to_string(day));
-        Window.SetBoxItemIndex(DateBoxId::ChrDay, day - 1);
-        ChrDayBoxChange(Window);
-        break;
-    }
-    case kKeySpace:
-        Window.DropDownBox(DateBoxId::ChrDay);
-        Key = 0;
-        break;
-    case kKeyUp:
-    case kKeyDown:
-        // The box steps its own selection; each step is clamped but not converted.
-        ArrowKeyHeld = true;
-        break;
-    default:
-        break;
-    }
+    DayBoxKeyDown(CivilRow, Window, Key);
 }
 
 void ChrDayBoxKeyUp(DateEntryWindow &Window, std::uint16_t &Key)
 {
-    ArrowKeyHeld = false;
-    if (Key == kKeyUp || Key == kKeyDown) {
-        Key = 0;
-        ChrDayBoxChange(Window);
-    }
+    DayBoxKeyUp(CivilRow, Window, Key);
 }
 
 void ChrYearBoxKeyDown(DateEntryWindow &Window, std::uint16_t &Key)
 {
-    switch (Key) {
-    case kKeyEnter: {
-        const int year = LimitTo(ParseBoxInteger(Window.BoxText(DateBoxId::ChrYear), 1),
-                                 kCivilYearMin, kCivilYearMax);
-        Window.SetBoxText(DateBoxId::ChrYear, std::to_string(year));
-        ChrDayBoxChange(Window);
-        break;
-    }
-    case kKeySpace:
-        Window.DropDownBox(DateBoxId::ChrYear);
-        Key = 0;
-        break;
-    case kKeyUp:
-    case kKeyDown:
-        // Up lowers and Down raises the year, the direction of the list. The program's write
-        // reports no change, so nothing converts until the key is released.
-        Window.SetBoxText(DateBoxId::ChrYear,
-                          std::to_string(SteppedCivilYear(Window, Key == kKeyUp ? -1 : 1)));
-        Key = 0;
-        break;
-    default:
-        break;
-    }
+    YearBoxKeyDown(CivilRow, Window, Key);
 }
 
 void ChrYearBoxKeyUp(DateEntryWindow &Window, std::uint16_t &Key)
 {
-    if (Key == kKeyUp || Key == kKeyDown) {
-        Key = 0;
-        ChrDayBoxChange(Window);
-    }
+    YearBoxKeyUp(CivilRow, Window, Key);
 }
 
 void ChrMonBoxUTF8KeyPress(DateEntryWindow &Window, std::string &UTF8Key)
 {
-    const std::optional<int> month = CivilMonthForKey(UTF8Key);
-    UTF8Key = kConsumedKey;
-    if (month && *month != Window.BoxItemIndex(DateBoxId::ChrMon)) {
-        Window.SetBoxItemIndex(DateBoxId::ChrMon, *month);
-        ChrDayBoxChange(Window);
-    }
+    MonthBoxTyped(CivilRow, Window, CivilMonthForKey(UTF8Key), UTF8Key);
 }
 
 void SlvDayBoxUTF8KeyPress(DateEntryWindow &Window, DateBoxId Sender, std::string &UTF8Key)

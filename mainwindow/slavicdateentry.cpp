@@ -2,28 +2,12 @@
 
 #include "calendar/dateguards.h"
 #include "calendar/showndate.h"
+#include "mainwindow/dateboxkeys.h"
 #include "mainwindow/dateentryrules.h"
 
 #include <cstdint>
 
 namespace zorevik {
-
-namespace {
-
-// The year text stepped by Step (7520 when not a number), within the Slavic limits.
-int SteppedSlavicYear(const DateEntryWindow &Window, int Step)
-{
-    const std::int64_t year =
-        ParseBoxInteger(Window.BoxText(DateBoxId::SlvYear), kDefaultSlavicYear);
-    const std::int64_t stepped = year + Step;
-    if (stepped < kSlavicYearMin)
-        return kSlavicYearMin;
-    if (stepped > kSlavicYearMax)
-        return kSlavicYearMax;
-    return static_cast<int>(stepped);
-}
-
-}  // namespace
 
 void SlvDayBoxChange(DateEntryWindow &Window)
 {
@@ -44,80 +28,27 @@ void SlvDayBoxChange(DateEntryWindow &Window)
 
 void SlvDayBoxKeyDown(DateEntryWindow &Window, std::uint16_t &Key)
 {
-    switch (Key) {
-    case kKeyEnter: {
-        const int day = LimitTo(ParseBoxInteger(Window.BoxText(DateBoxId::SlvDay), kDefaultDay), 1,
-                                kSlavicDayMax);
-        Window.SetBoxText(DateBoxId::SlvDay, std::to_string(day));
-        Window.SetBoxItemIndex(DateBoxId::SlvDay, day - 1);
-        SlvDayBoxChange(Window);
-        break;
-    }
-    case kKeySpace:
-        Window.DropDownBox(DateBoxId::SlvDay);
-        Key = 0;
-        break;
-    case kKeyUp:
-    case kKeyDown:
-        // The box steps its own selection; each step is clamped but not converted.
-        ArrowKeyHeld = true;
-        break;
-    default:
-        break;
-    }
+    DayBoxKeyDown(SlavicRow, Window, Key);
 }
 
 void SlvDayBoxKeyUp(DateEntryWindow &Window, std::uint16_t &Key)
 {
-    ArrowKeyHeld = false;
-    if (Key == kKeyUp || Key == kKeyDown) {
-        Key = 0;
-        SlvDayBoxChange(Window);
-    }
+    DayBoxKeyUp(SlavicRow, Window, Key);
 }
 
 void SlvYearBoxKeyDown(DateEntryWindow &Window, std::uint16_t &Key)
 {
-    switch (Key) {
-    case kKeyEnter: {
-        const int year = LimitTo(ParseBoxInteger(Window.BoxText(DateBoxId::SlvYear), 1),
-                                 kSlavicYearMin, kSlavicYearMax);
-        Window.SetBoxText(DateBoxId::SlvYear, std::to_string(year));
-        SlvDayBoxChange(Window);
-        break;
-    }
-    case kKeySpace:
-        Window.DropDownBox(DateBoxId::SlvYear);
-        Key = 0;
-        break;
-    case kKeyUp:
-    case kKeyDown:
-        // The program's write reports no change, so nothing converts until the key is released.
-        Window.SetBoxText(DateBoxId::SlvYear,
-                          std::to_string(SteppedSlavicYear(Window, Key == kKeyUp ? -1 : 1)));
-        Key = 0;
-        break;
-    default:
-        break;
-    }
+    YearBoxKeyDown(SlavicRow, Window, Key);
 }
 
 void SlvYearBoxKeyUp(DateEntryWindow &Window, std::uint16_t &Key)
 {
-    if (Key == kKeyUp || Key == kKeyDown) {
-        Key = 0;
-        SlvDayBoxChange(Window);
-    }
+    YearBoxKeyUp(SlavicRow, Window, Key);
 }
 
 void SlvMonBoxUTF8KeyPress(DateEntryWindow &Window, std::string &UTF8Key)
 {
-    const std::optional<int> month = SlavicMonthForKey(UTF8Key);
-    UTF8Key = kConsumedKey;
-    if (month && *month != Window.BoxItemIndex(DateBoxId::SlvMon)) {
-        Window.SetBoxItemIndex(DateBoxId::SlvMon, *month);
-        SlvDayBoxChange(Window);
-    }
+    MonthBoxTyped(SlavicRow, Window, SlavicMonthForKey(UTF8Key), UTF8Key);
 }
 
 void SlvTimeButtonClick(DateEntryWindow &Window)
