@@ -8,7 +8,8 @@ reports, the name records, units per em, OS/2 weight and style bits, head.macSty
 timestamps; that the cmap maps every character the program draws (all of U+0410-044F, Ё ё,
 the pre-reform letters, Latin, digits, punctuation and every character of
 resources/texts/TX1.txt when it exists) to a glyph with an outline; that "#", "$" and "%"
-of "Pero" are the drawn sun, sun on the horizon and crescent moon; that the header lines drawn
+of "Pero" are the drawn sun, sun on the horizon and crescent moon; that "^" of "Lock Clock" is
+the drawn titlo, standing over the letters of every clock label; that the header lines drawn
 in "Pero" fit the header picture (every "Чертогъ" hall line, every patron line and every
 "Лѣто N (M): Лѣто", at 24 px in 152 px, and at every window size); and that the line metrics of
 "Lock Clock" enclose the clock labels' glyphs and keep the labels inside the clock face at every
@@ -49,7 +50,7 @@ SOURCE_NAMES = ("Old Standard", "OldStandard", "Libertine", "Biolinum", "Bitstre
 
 SAMPLE_LINES = ["Лѣто Бѣлаго Храма", "Чертогъ Финиста", "(Богъ Тарх Даждьбогъ)", "ПОСТъ",
                 "Рамхатъ Айлѣтъ",
-                "16 Д И В S I ^ '", "# $ %", "«ѢѣІіѲѳѴѵ» № 12° — … 0123456789"]
+                "16 SI^ Д'^ И'^ ВI^ ' 0123456789", "# $ %", "«ѢѣІіѲѳѴѵ» № 12° — … 0123456789"]
 
 failures = []
 
@@ -258,6 +259,55 @@ def check_header_fit(path):
         HEADER_WIDTH))
 
 
+CLOCK_FACE_LABELS = ["SI^", "Д'^", "И'^", "ВI^"]
+
+
+def check_titlo(path):
+    """The "^" of "Lock Clock" is the drawn titlo: no advance to speak of, its ink over the
+    letters before it in every clock label, above their emboldened tops."""
+    font = TTFont(path)
+    glyf, hmtx = font["glyf"], font["hmtx"]
+    cmap = font.getBestCmap()
+    upem = font["head"].unitsPerEm
+    name = cmap[ord("^")]
+    glyph = glyf[name]
+    check(glyph_points(glyph, glyf) == glyph_points(make_fonts.build_titlo_glyph(font)),
+          "Lock Clock: '^' is the drawn titlo")
+    check(glyph.numberOfContours == 1, "Lock Clock: the titlo has %d contour(s)" %
+          glyph.numberOfContours)
+    source = TTFont(make_fonts.FONTS[2]["source"])
+    ours, theirs = RecordingPen(), RecordingPen()
+    font.getGlyphSet()[name].draw(ours)
+    source.getGlyphSet()[source.getBestCmap()[ord("^")]].draw(theirs)
+    check(ours.value != theirs.value, "Lock Clock: the titlo differs from the source's caret")
+    glyph.recalcBounds(glyf)
+    advance, lsb = hmtx[name]
+    check(0 <= advance <= 0.05 * upem and lsb == glyph.xMin < 0 and glyph.xMax <= advance,
+          "Lock Clock: the titlo has advance %d and lies behind it (%d..%d)" % (
+              advance, glyph.xMin, glyph.xMax))
+    glyph_set = font.getGlyphSet()
+    pen = BoundsPen(glyph_set)
+    glyph_set[name].draw(pen)
+    t_left, t_foot, t_right, _ = pen.bounds
+    embolden = make_fonts.CLOCK_EMBOLDEN * upem
+    for label in CLOCK_FACE_LABELS:
+        # the letters' ink, from the titlo's origin back
+        x, spans, top = 0, [], None
+        for ch in reversed(label[:-1]):
+            x -= hmtx[cmap[ord(ch)]][0]
+            lp = BoundsPen(glyph_set)
+            glyph_set[cmap[ord(ch)]].draw(lp)
+            spans.append((x + lp.bounds[0], x + lp.bounds[2]))
+            top = lp.bounds[3] if top is None else max(top, lp.bounds[3])
+        over_all = all(t_left < hi and t_right > lo for lo, hi in spans)
+        inside = min(lo for lo, _ in spans) <= t_left and t_right <= max(hi for _, hi in spans)
+        check(over_all and inside and t_foot > top + embolden,
+              "Lock Clock: in %r the titlo (%d..%d, foot %d) lies over every letter (%s), within "
+              "their ink, above their emboldened tops (%.0f)" % (
+                  label, t_left, t_right, t_foot,
+                  " ".join("%d..%d" % span for span in reversed(spans)), top + embolden))
+
+
 def check_clock_metrics(path):
     font = TTFont(path)
     hhea, os2 = font["hhea"], font["OS/2"]
@@ -347,6 +397,7 @@ def main():
         if text_chars:
             check_header_fit(paths[1])
     if os.path.exists(paths[2]):
+        check_titlo(paths[2])
         check_clock_metrics(paths[2])
     for lic in ("LICENSE-OldStandard.txt", "LICENSE-LinuxLibertine.txt", "LICENSE-DejaVu.txt",
                 "README.md"):

@@ -6,8 +6,9 @@
                              condensed to PERO_CONDENSE of its width so that the header lines
                              fit the header), with a sun, a sun on the horizon and a crescent
                              moon drawn at "#", "$" and "%"
-    resources/fonts/FN3.ttf  "Lock Clock" Regular, 2048 units per em (DejaVu Sans), its line
-                             metrics set to the clock labels' glyphs (see CLOCK_GLYPHS)
+    resources/fonts/FN3.ttf  "Lock Clock" Regular, 2048 units per em (DejaVu Sans), with the
+                             titlo of the Cyrillic numerals drawn at "^" (see TITLO_SPAN) and
+                             its line metrics set to the clock labels' glyphs (see CLOCK_GLYPHS)
 
 Each font is subset to the ranges the program's texts use (plus every character of the keyed
 text table resources/texts/TX1.txt when it exists), renamed as its licence asks, stripped of
@@ -53,7 +54,7 @@ PERO_STEM_GAIN = 24
 
 # "Lock Clock" draws the four clock labels, emboldened by the program (a family without a bold
 # face grows by 1/24 em, upward from the baseline). Its line metrics are set to those glyphs:
-# the ascent to the top of their emboldened ink, the descent to the foot of "Д", the one label
+# the ascent to the top of their emboldened ink (the titlo's), the descent to the foot of "Д", the one label
 # glyph below the baseline. The labels are placed by their text box, whose height (ascent +
 # descent + line gap, the program counting the gap) puts the bottom label's box top 4/5 of a box
 # height above the face's lower edge, 2 px lower on the standard face: the line gap is what the
@@ -61,7 +62,23 @@ PERO_STEM_GAIN = 24
 # outside the glyphs) to leave the face's last pixel row clear at every scale, 1 to 2.
 CLOCK_GLYPHS = "0123456789SIДИВ'^"
 CLOCK_EMBOLDEN = 1 / 24
-CLOCK_LINE_GAP = 579
+CLOCK_LINE_GAP = 633
+
+# The "^" of "Lock Clock" is the titlo of the Cyrillic numerals: the labels "SI^", "Д'^", "И'^"
+# and "ВI^" end in it, and it stands over the two glyphs before it. No advance of its own, its
+# outline reaches back (negative left side bearing) from TITLO_SPAN[0] to TITLO_SPAN[1] (the
+# ends of its middle line), over the ink of those glyph pairs. It is a wave drawn with a broad
+# nib: its middle line runs through TITLO_PHASES periods of a sine TITLO_WAVE high on either
+# side, so that it rises from its left end, falls and rises again at its right end; the nib,
+# TITLO_NIB long at TITLO_NIB_ANGLE degrees, makes the falling middle stroke the heavy one. Its
+# foot lies TITLO_GAP above the emboldened capitals.
+TITLO_SPAN = (-1730, -360)
+TITLO_PHASES = (-0.15, 1.15)
+TITLO_WAVE = 60
+TITLO_NIB = 150
+TITLO_NIB_ANGLE = 70
+TITLO_GAP = 90
+TITLO_ADVANCE = 0
 
 # One fixed moment for head.created and head.modified.
 FIXED_TIME = timestampFromString("Mon Jan  1 00:00:00 2024")
@@ -307,6 +324,74 @@ def put_signs(font):
         if table.isUnicode():
             for char, name, _ in PERO_SIGNS:
                 table.cmap[ord(char)] = name
+
+
+def _quadratic_through(points, tangents):
+    """The controls of the quadratic segments between successive points of a smooth curve: where
+    the tangents at a segment's two ends meet (a line where they are parallel)."""
+    controls = []
+    for (p0, t0), (p1, t1) in zip(zip(points, tangents), zip(points[1:], tangents[1:])):
+        cross = t0[0] * t1[1] - t0[1] * t1[0]
+        if abs(cross) < 1e-9 * math.hypot(*t0) * math.hypot(*t1):
+            controls.append(None)
+            continue
+        a = ((p1[0] - p0[0]) * t1[1] - (p1[1] - p0[1]) * t1[0]) / cross
+        controls.append((p0[0] + a * t0[0], p0[1] + a * t0[1]))
+    return controls
+
+
+def titlo_contour(cap, embolden):
+    """The titlo of "Lock Clock" (see TITLO_SPAN): the two edges of the nib's stroke along the
+    wave as quadratic segments, one per eighth of a period (so that the wave's turning and
+    inflection points end segments), joined at both ends by the nib's straight cut."""
+    u0, u1 = TITLO_PHASES
+    x0, x1 = TITLO_SPAN
+    per_phase = (x1 - x0) / (u1 - u0)
+    eighths = [k / 8.0 for k in range(int(math.floor(u0 * 8)), int(math.ceil(u1 * 8)) + 1)]
+    steps = [u0] + [u for u in eighths if u0 + 0.05 < u < u1 - 0.05] + [u1]
+    centre = [(x0 + (u - u0) * per_phase, TITLO_WAVE * math.sin(2 * math.pi * u)) for u in steps]
+    tangents = [(per_phase, TITLO_WAVE * 2 * math.pi * math.cos(2 * math.pi * u)) for u in steps]
+    nib = math.radians(TITLO_NIB_ANGLE)
+    hx, hy = TITLO_NIB / 2.0 * math.cos(nib), TITLO_NIB / 2.0 * math.sin(nib)
+    upper = [(x + hx, y + hy) for x, y in centre]
+    lower = [(x - hx, y - hy) for x, y in centre]
+    # The wave's lowest ink is a turning point of the lower edge (a sample) or one of its ends.
+    lift = cap + embolden + TITLO_GAP - min(y for _, y in lower)
+    upper = [(x, y + lift) for x, y in upper]
+    lower = [(x, y + lift) for x, y in lower]
+    c = Contour(upper[0])
+    for control, end in zip(_quadratic_through(upper, tangents), upper[1:]):
+        c.segments.append(("L", end) if control is None else ("Q", control, end))
+    c.line(lower[-1])
+    back = _quadratic_through(lower, tangents)
+    for i in range(len(lower) - 1, 0, -1):
+        control = back[i - 1]
+        c.segments.append(("L", lower[i - 1]) if control is None else ("Q", control, lower[i - 1]))
+    return c
+
+
+def build_titlo_glyph(font):
+    """The TrueType glyph of the titlo of "Lock Clock"."""
+    pen = TTGlyphPen(None)
+    titlo_contour(cap_height(font), CLOCK_EMBOLDEN * font["head"].unitsPerEm).clockwise().draw(pen)
+    return pen.glyph()
+
+
+def put_titlo(font):
+    """Draws the titlo as a new glyph and maps "^" to it."""
+    glyf = font["glyf"]
+    glyph = build_titlo_glyph(font)
+    glyph.recalcBounds(glyf)
+    order = list(font.getGlyphOrder())
+    if "titlo" not in order:
+        order.append("titlo")
+    glyf.glyphs["titlo"] = glyph
+    font["hmtx"].metrics["titlo"] = (TITLO_ADVANCE, glyph.xMin)
+    font.setGlyphOrder(order)
+    glyf.glyphOrder = order
+    for table in font["cmap"].tables:
+        if table.isUnicode():
+            table.cmap[ord("^")] = "titlo"
 
 
 def borrow_glyphs(font, fallback_path, chars, condense_by=1.0):
@@ -566,6 +651,8 @@ def make_font(spec, extra_chars):
     condense_by = spec.get("condense", 1.0)
     if condense_by != 1.0:
         condense(font, condense_by, spec.get("stem_gain", 0))
+    if spec.get("titlo"):
+        put_titlo(font)
     if spec.get("clock_metrics"):
         set_line_metrics(font, *clock_line_metrics(font))
     if spec.get("signs"):
@@ -621,10 +708,10 @@ FONTS = [
              "and %%, for Zorevik. SIL Open Font License 1.1." % round(PERO_CONDENSE * 100)},
     {"file": "FN3.ttf", "family": "Lock Clock", "style": "Regular", "upem": 2048,
      "source": os.path.join(DEJAVU_DIR, "DejaVuSans.ttf"),
-     "clock_metrics": True,
-     "note": "Derived from DejaVu Sans (Debian package fonts-dejavu-core): subset, renamed "
-             "and with line metrics fitted to the clock labels, for Zorevik. Bitstream Vera "
-             "Fonts licence; DejaVu changes are in the public domain."},
+     "titlo": True, "clock_metrics": True,
+     "note": "Derived from DejaVu Sans (Debian package fonts-dejavu-core): subset, renamed, "
+             "with a titlo drawn at ^ and line metrics fitted to the clock labels, for Zorevik. "
+             "Bitstream Vera Fonts licence; DejaVu changes are in the public domain."},
 ]
 
 LICENCES = [
@@ -645,7 +732,7 @@ pre-reform letters), General Punctuation, a few signs (such as "№") and every 
 |---|---|---|---|---|
 | `FN1.ttf` | "CyrillicOld", Bold (weight 700) | 1000 | Old Standard TT Bold, by Alexey Kryukov (`fonts-oldstandard`) | SIL Open Font License 1.0, `LICENSE-OldStandard.txt` |
 | `FN2.ttf` | "Pero", Regular (weight 400) | 1000 | Linux Libertine Italic, by Philipp H. Poll (`fonts-linuxlibertine`), turned into TrueType outlines and condensed to %(condense)d%% of its width about its slant (outlines, advances, side bearings; its GPOS positioning dropped), so that the header lines fit the header; the glyphs of "#", "$" and "%%" are replaced by a sun, a sun on the horizon and a crescent moon drawn by the generator, not condensed | SIL Open Font License 1.1 (Linux Libertine is also under the GPL with font exception), `LICENSE-LinuxLibertine.txt` |
-| `FN3.ttf` | "Lock Clock", Regular (weight 400) | 2048 | DejaVu Sans (`fonts-dejavu-core`), its line metrics (hhea, OS/2 typo and win alike) set to the glyphs of the clock labels: ascent %(ascent)d, descent %(descent)d, line gap %(gap)d | Bitstream Vera Fonts licence (DejaVu changes in the public domain), `LICENSE-DejaVu.txt` |
+| `FN3.ttf` | "Lock Clock", Regular (weight 400) | 2048 | DejaVu Sans (`fonts-dejavu-core`); the glyph of "^" is replaced by the titlo of the Cyrillic numerals drawn by the generator, a wavy stroke with no advance that stands over the two letters before it (the clock labels "SI^", "Д'^", "И'^", "ВI^"); its line metrics (hhea, OS/2 typo and win alike) set to the glyphs of the clock labels: ascent %(ascent)d, descent %(descent)d, line gap %(gap)d | Bitstream Vera Fonts licence (DejaVu changes in the public domain), `LICENSE-DejaVu.txt` |
 
 The licence files are the packages' copyright files, copied unchanged. As the licences require
 of modified versions, the fonts carry none of the source family names ("Old Standard",

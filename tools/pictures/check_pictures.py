@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Checks the pictures under resources/pictures/: sizes, PNG colour types, the
-parchment outline rules, the seams, and that the generator repeats its bytes.
+parchment outline rules, the seams, the frame tile's contrast with the texts
+over it, and that the generator repeats its bytes.
 
     tools/pictures/check_pictures.py
 """
@@ -103,6 +104,22 @@ def seam_ratio(a_rows, b_rows):
     return across / inside
 
 
+def luminance(rgb_values):
+    """Relative luminance of sRGB values 0..255 (the WCAG formula)."""
+    c = np.asarray(rgb_values, dtype=np.float64) / 255.0
+    c = np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+    return c @ np.array([0.2126, 0.7152, 0.0722])
+
+
+def contrast(l1, l2):
+    return (np.maximum(l1, l2) + 0.05) / (np.minimum(l1, l2) + 0.05)
+
+
+# texts drawn over the frame: maroon labels and header lines, navy button and date
+TEXT_ON_FRAME = {'maroon': (0x80, 0x00, 0x00), 'navy': (0x00, 0x00, 0x80)}
+MIN_TEXT_CONTRAST = 4.5
+
+
 def main():
     for name, size in SIZES.items():
         path = os.path.join(PICTURES, name + '.png')
@@ -138,6 +155,13 @@ def main():
         r = seam_ratio(s[:48], s[48:96])
         if r > 2.0:
             fail('BM2: seam along axis %d stands out (ratio %.2f)' % (axis, r))
+    # the tile is light enough everywhere for the texts that lie over the frame
+    lum = luminance(t[..., :3])
+    for colour, value in TEXT_ON_FRAME.items():
+        worst = contrast(lum, luminance(value)).min()
+        if worst < MIN_TEXT_CONTRAST:
+            fail('BM2: %s text has a contrast of only %.2f:1 on some pixel (wants %.1f)' %
+                 (colour, worst, MIN_TEXT_CONTRAST))
 
     # the two arrow strips are mirror images
     if not (rgba('BM4') == rgba('BM3')[:, ::-1]).all():

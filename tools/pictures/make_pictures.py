@@ -189,11 +189,16 @@ def make_sun():
 # at the tile's centre (an eight-pointed star) and at its corners (a rhombus
 # that the four neighbouring tiles complete), with small knots at the edge
 # midpoints, so that the tile repeats edge to edge.
+#
+# The frame lies under the header lines and the bottom row of controls, whose
+# texts are maroon and navy; so the whole tile is kept light: pale threads on
+# bleached linen, every pixel light enough for maroon text to stay legible.
 
-GROUND = '#f4ecd8'     # bleached linen
-RED = '#c8242c'
-DARK = '#7c1016'
-WHITE = '#fffaf0'
+GROUND = '#f7f1e3'     # bleached linen
+ROSE = '#f5aba1'       # light coral rose: the star's petals, the rhombus rim
+DEEP_ROSE = '#f2a39a'  # a shade deeper: the petal tips
+GOLD = '#e6cf8f'       # muted gold: the star's heart, the rhombus ring
+BLUE = '#a9d8e8'       # pale sky blue: the eyes, the rhombus heart, the knots
 
 
 # The star at the tile's centre is made of eight slanted petals, two in each
@@ -213,15 +218,21 @@ def ornament_cell(x, y):
         s = b - a
         if a <= PETAL_WIDTH and PETAL_START <= s <= PETAL_END:
             if s == PETAL_END:
-                return DARK
-            return RED
-    if ax + ay <= 2.0:
-        return DARK if ax + ay <= 1.0 else WHITE
+                return DEEP_ROSE
+            return ROSE
+    if ax + ay <= 1.0:
+        return GOLD
+    # the eyes between the petals, on the diagonals around the heart
+    if ax == ay and ax <= 2.5:
+        return BLUE
+    # the knots at the edge midpoints, completed by the neighbouring tile
+    if min(ax, ay) <= 0.5 and max(ax, ay) >= 7.5:
+        return BLUE
     # the corner rhombus
     cx, cy = 8.0 - ax, 8.0 - ay
     d = cx + cy
     if d <= 3.0:
-        return WHITE if d <= 1.0 else (DARK if d <= 2.0 else RED)
+        return BLUE if d <= 1.0 else (GOLD if d <= 2.0 else ROSE)
     return None
 
 
@@ -242,13 +253,13 @@ def make_tile():
     g = rgb(GROUND)
     yy = np.arange(size)[:, None]
     xx = np.arange(size)[None, :]
-    weave = 0.018 * (((yy + xx) % 2) * 2 - 1) + 0.012 * rng.standard_normal((size, size))
+    weave = 0.012 * (((yy + xx) % 2) * 2 - 1) + 0.008 * rng.standard_normal((size, size))
     # (the weave is drawn per pixel of the tile, so it repeats with the tile)
-    ground = g[None, None, :] * (1.0 + weave[..., None])
+    ground = np.clip(g[None, None, :] * (1.0 + weave[..., None]), 0, 1)
     cv.paint(up(ground, ss), np.ones((size * ss, size * ss)))
 
     cells = ornament_cells()
-    shade = rng.uniform(-0.04, 0.04, (n, n))
+    shade = rng.uniform(-0.025, 0.025, (n, n))
 
     # one stitch: two crossing diagonal threads, the upper one a shade lighter
     def stitch_masks():
@@ -277,9 +288,9 @@ def make_tile():
             over[sl] = over_m
             col[sl] = rgb(c) * (1.0 + shade[j, i])
     shadow = np.clip(under + over, 0, 1)
-    cv.paint(np.zeros(3), shadow * 0.10)
-    cv.paint(col * 0.86, under)
-    cv.paint(np.clip(col * 1.04, 0, 1), over)
+    cv.paint(np.zeros(3), shadow * 0.05)
+    cv.paint(col * 0.94, under)
+    cv.paint(np.clip(col * 1.03, 0, 1), over)
     arr = cv.to_array()
     arr[..., 3] = 255
     return arr
