@@ -11,6 +11,16 @@ namespace zorevik {
 // hand-back, the clock timer's reset to today); every date-box change handler returns at once.
 extern bool UpdatingBoxes;
 
+// Holds UpdatingBoxes set for one scope and clears it on every way out, a failure included, so
+// that a failure while the program writes the boxes cannot silence their handlers for good.
+class UpdatingBoxesScope {
+public:
+    UpdatingBoxesScope() { UpdatingBoxes = true; }
+    ~UpdatingBoxesScope() { UpdatingBoxes = false; }
+    UpdatingBoxesScope(const UpdatingBoxesScope &) = delete;
+    UpdatingBoxesScope &operator=(const UpdatingBoxesScope &) = delete;
+};
+
 // Set at start-up and by the return to now, until the next clock tick has set the boxes to today:
 // the box handlers clamp but do not convert, and showing a day number does not wake the drawing
 // thread.

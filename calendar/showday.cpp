@@ -28,15 +28,10 @@ const std::string &HolidayOn(const TTextTables &Tables, int Day, int Month) {
   return Tables.DayTable[Day][Month].Name;
 }
 
-}  // namespace
-
-void SetDateFromJD(ShowDayWindow &Window, const TTextTables &Tables, float Scale, bool SetSlavic,
-                   bool SetCivil, bool WakeThread, double JD) {
-  UpdatingBoxes = true;
-
-  const int shownMonth = ShownDate.SlvMonth;
-  const int shownYear = ShownDate.SlvYear;
-
+// Steps 3 to 14: the shown date in both calendars, the boxes of the other row, the civil weekday
+// label and the header lines.
+void WriteShownDate(ShowDayWindow &Window, const TTextTables &Tables, float Scale, bool SetSlavic,
+                    bool SetCivil, double JD) {
   const TCivilDate c = CivilDateOfJD(JD);
   ShownDate.HallIndex = HallIndexOfJD(JD);
 
@@ -116,8 +111,18 @@ void SetDateFromJD(ShowDayWindow &Window, const TTextTables &Tables, float Scale
       HeaderTexts.HolidayIsTomorrow = true;
     }
   }
+}
 
-  UpdatingBoxes = false;
+}  // namespace
+
+void SetDateFromJD(ShowDayWindow &Window, const TTextTables &Tables, float Scale, bool SetSlavic,
+                   bool SetCivil, bool WakeThread, double JD) {
+  const int shownMonth = ShownDate.SlvMonth;
+  const int shownYear = ShownDate.SlvYear;
+  {
+    const UpdatingBoxesScope writingBoxes;
+    WriteShownDate(Window, Tables, Scale, SetSlavic, SetCivil, JD);
+  }
 
   // A thread that is still rendering picks the new date up in its commit; no request is queued.
   if (WakeThread && Window.BmpThreadIdle() && !TodayPending) {

@@ -85,11 +85,12 @@ void UpdateSunMoon(TClockTimerState &State)
 void ResetBoxesToToday(ClockTimerWindow &Window, TClockTimerState &State)
 {
     const LocalDate today = LocalDateOf(NowTime);
-    UpdatingBoxes = true;
-    Window.SetEveningMark(State.EveningNow);  // its change handler returns at once
-    Window.SetBoxText(DateBoxId::ChrYear, FourDigitYear(today.Year));
-    Window.SetBoxItemIndex(DateBoxId::ChrMon, today.Month - 1);
-    UpdatingBoxes = false;
+    {
+        const UpdatingBoxesScope writingBoxes;
+        Window.SetEveningMark(State.EveningNow);  // its change handler returns at once
+        Window.SetBoxText(DateBoxId::ChrYear, FourDigitYear(today.Year));
+        Window.SetBoxItemIndex(DateBoxId::ChrMon, today.Month - 1);
+    }
     TodayPending = false;
     Window.SetBoxText(DateBoxId::ChrDay, std::to_string(today.Day));
     ChrDayBoxChange(Window);
@@ -269,11 +270,17 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
     if (LongPressTicks >= 0)
         --LongPressTicks;
 
-    // 21. The scale; the month-grid glyphs are rebuilt here after a change of scale or a
-    // finished layout.
+    // 21. The scale; a layout finished while the mode change animates the bounds is dropped, any
+    // other is acted on once.
     if (DesignHeight > 0) {
         Settings.Scale.store(static_cast<float>(static_cast<double>(Window.WindowHeight()) /
                                                 static_cast<double>(DesignHeight)));
+    }
+    LayoutDone = LayoutDone && !BoundsAnimating;
+    if (LayoutDone) {  // or the drawing thread's last render had another scale
+        LayoutDone = false;
+        // PrepareSorGlyphs(Scale) and the resume of an idle drawing thread come here with the
+        // month grid.
     }
 }
 

@@ -5,6 +5,7 @@
 #include "mainwindow/mainform.h"
 
 #include "mainwindow/closeform.h"
+#include "mainwindow/handlerguard.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,7 +16,7 @@ namespace zorevik {
 
 void TMainForm::Timer_2HzTimer()
 {
-    zorevik::Timer_2HzTimer(*this, ClockTimerState);
+    RunHandler([this] { zorevik::Timer_2HzTimer(*this, ClockTimerState); });
 }
 
 void TMainForm::SetSlvTimeLabelCaption(const std::string &Caption)

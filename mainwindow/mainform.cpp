@@ -3,6 +3,7 @@
 #include "mainwindow/mainform.h"
 
 #include "calendar/mathutil.h"
+#include "mainwindow/handlerguard.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/loading.h"
 #include "mainwindow/mainstate.h"
@@ -34,6 +35,11 @@ TMainForm::TMainForm(QWidget *owner) : QWidget(owner)
     WireEvents();
     HookApplicationEvents();
     FormCreate();
+    // The clock timer, on from the window definition, ticks from here on. Started earlier, it
+    // would tick inside the creation handler whenever the "Font error" box runs its own event
+    // loop there, before the boxes have their lists, the text table is read and the settings
+    // applied, and its first tick would use up the return to today.
+    Timer_2Hz->start();
 }
 
 TMainForm::~TMainForm()
@@ -46,14 +52,16 @@ void TMainForm::HookApplicationEvents()
     // The application's deactivation (AppDeactivate, which closes the info window) is hooked
     // here by the info window's interaction.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
-        bool cancel = false;
-        AppQueryEndSession(cancel);
-        if (cancel)
-            manager.cancel();
+        RunHandler([&] {
+            bool cancel = false;
+            AppQueryEndSession(cancel);
+            if (cancel)
+                manager.cancel();
+        });
     });
     // The event loop ends with the session as well as after the main window closed; in the
     // latter case the close request has saved the settings and set Tag.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { AppEndSession(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { RunHandler([this] { AppEndSession(); }); });
 }
 
 void TMainForm::FormCreate()
@@ -252,14 +260,16 @@ void TMainForm::FormClose()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    bool canClose = true;
-    FormCloseQuery(canClose);
-    if (!canClose) {
-        event->ignore();
-        return;
-    }
-    FormClose();
-    event->accept();
+    RunHandler([&] {
+        bool canClose = true;
+        FormCloseQuery(canClose);
+        if (!canClose) {
+            event->ignore();
+            return;
+        }
+        FormClose();
+        event->accept();
+    });
 }
 
 void TMainForm::AppQueryEndSession(bool &Cancel)
@@ -283,22 +293,25 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     // A date box's keys and focus arrive at the box itself (its text field hands the focus on to
     // it), so its events are taken there.
     DateBoxId box;
-    if (DateBoxIdOf(watched, box) && FilterDateBoxEvent(box, event))
-        return true;
-    return QWidget::eventFilter(watched, event);
+    bool consumed = false;
+    if (DateBoxIdOf(watched, box))
+        RunHandler([&] { consumed = FilterDateBoxEvent(box, event); });
+    return consumed || QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    FormResize();
-    FormChangeBounds();
+    RunHandler([this] {
+        FormResize();
+        FormChangeBounds();
+    });
 }
 
 void TMainForm::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    FormChangeBounds();
+    RunHandler([this] { FormChangeBounds(); });
 }
 
 QSize TMainForm::DesignSize() const { return QSize(DesignWidth, DesignHeight); }

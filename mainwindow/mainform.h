@@ -40,8 +40,9 @@ class TMainForm : public QWidget,
                   public ClockTimerWindow,
                   public CivilBoxTexts {
 public:
-    // Builds the window from its definition, hooks the application's events, then runs the
-    // creation handler FormCreate. A failure of the creation handler propagates.
+    // Builds the window from its definition, hooks the application's events, runs the creation
+    // handler FormCreate and then starts the clock timer. A failure of the creation handler
+    // propagates.
     explicit TMainForm(QWidget *owner = nullptr);
     ~TMainForm() override;
 

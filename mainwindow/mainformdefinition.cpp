@@ -2,6 +2,8 @@
 // colours, texts, hints, text limits and tab order, and the wiring of their events.
 #include "mainwindow/mainform.h"
 
+#include "mainwindow/handlerguard.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -147,8 +149,8 @@ void TMainForm::BuildMainForm()
     setTabOrder(ChrMonBox, ChrYearBox);
     setTabOrder(ChrYearBox, VecherMark);
 
-    // The clock timer is on from the start.
-    Timer_2Hz->start();
+    // The clock timer is on from the start; the constructor starts it once the creation handler
+    // is done.
 }
 
 PointerDelivery TMainForm::DeliveryOf(const QObject *control) const
@@ -187,11 +189,15 @@ void TMainForm::WireEvents()
     // stepping on Up and Down (activated). An edited text first selects the list entry it
     // names, so that Up and Down step from what the box shows.
     auto onChange = [this](QComboBox *box, SenderHandler handler) {
-        connect(box, &QComboBox::activated, this, [this, box, handler](int) { (this->*handler)(box); });
+        connect(box, &QComboBox::activated, this, [this, box, handler](int) {
+            RunHandler([&] { (this->*handler)(box); });
+        });
         if (QLineEdit *edit = box->lineEdit(); edit != nullptr) {
             connect(edit, &QLineEdit::textEdited, this, [this, box, handler](const QString &) {
-                SelectEntryOfEditedText(box);
-                (this->*handler)(box);
+                RunHandler([&] {
+                    SelectEntryOfEditedText(box);
+                    (this->*handler)(box);
+                });
             });
         }
     };
@@ -218,9 +224,11 @@ void TMainForm::WireEvents()
                                   &TMainForm::SlvDayBoxUTF8KeyPress, &TMainForm::ChrDayBoxChange});
 
     // The check box reports every change of its state, the program's own writes included.
-    connect(VecherMark, &QCheckBox::toggled, this, [this](bool) { ChrDayBoxChange(VecherMark); });
+    connect(VecherMark, &QCheckBox::toggled, this,
+            [this](bool) { RunHandler([this] { ChrDayBoxChange(VecherMark); }); });
 
-    connect(SlvTimeButton, &QToolButton::clicked, this, [this] { SlvTimeButtonClick(SlvTimeButton); });
+    connect(SlvTimeButton, &QToolButton::clicked, this,
+            [this] { RunHandler([this] { SlvTimeButtonClick(SlvTimeButton); }); });
 
     connect(Timer_2Hz, &QTimer::timeout, this, &TMainForm::Timer_2HzTimer);
     // Timer_10Hz (Timer_10HzTimer, the animation) and Timer_100Hz (Timer_100HzTimer, the sound)

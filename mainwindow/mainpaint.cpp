@@ -2,6 +2,7 @@
 
 #include "calendar/mathutil.h"
 #include "calendar/showndate.h"
+#include "mainwindow/handlerguard.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/loading.h"
 #include "mainwindow/mainform.h"
@@ -260,10 +261,7 @@ void TMainForm::FormPaint()
 {
     QPainter Canvas(this);
     // A failure while drawing leaves what was drawn; the event loop must never see it.
-    try {
-        PaintMainWindow(Canvas, MainPaintArea{width(), height(), SunBox->x()});
-    } catch (const std::exception &) {
-    }
+    RunHandler([&] { PaintMainWindow(Canvas, MainPaintArea{width(), height(), SunBox->x()}); });
 }
 
 void TMainForm::paintEvent(QPaintEvent *)

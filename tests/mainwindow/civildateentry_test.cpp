@@ -189,20 +189,21 @@ TEST_F(CivilEntryTest, SpaceOpensTheList)
 
 TEST_F(CivilEntryTest, MonthKeysSelectAndConvertEveryCharacterIsConsumed)
 {
+    // From 31 May 2013: the day is clamped to the length of the month the key selects.
     struct Case {
         const char *key;
         int month;
-    } const cases[] = {{"ф", 1}, {"Ф", 1}, {"a", 1}, {"A", 1}, {"2", 1},
-                       {"д", 11}, {"]", 11}, {"0", 9}, {"z", 0}};
+        int day;
+    } const cases[] = {{"ф", 1, 28}, {"Ф", 1, 28}, {"a", 1, 28},  {"A", 1, 28},  {"2", 1, 28},
+                       {"д", 11, 31}, {"]", 11, 31}, {"0", 9, 31}, {"z", 0, 31}, {"с", 8, 30}};
     for (const Case &c : cases) {
         w.SetCivil("31", 4, "2013");
         std::string key = c.key;
         ChrMonBoxUTF8KeyPress(w, key);
         EXPECT_EQ(key, kConsumedKey) << c.key;
         EXPECT_EQ(w.BoxItemIndex(DateBoxId::ChrMon), c.month) << c.key;
-        const int day = CivilMonthDays(c.month, 2013);
-        EXPECT_EQ(w.BoxText(DateBoxId::ChrDay), std::to_string(day)) << c.key;
-        EXPECT_EQ(ShownDate.CurrentJD, CivilDateToJD(day, c.month, 2013, false)) << c.key;
+        EXPECT_EQ(w.BoxText(DateBoxId::ChrDay), std::to_string(c.day)) << c.key;
+        EXPECT_EQ(ShownDate.CurrentJD, CivilDateToJD(c.day, c.month, 2013, false)) << c.key;
     }
 }
 

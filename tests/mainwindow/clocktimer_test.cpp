@@ -102,11 +102,15 @@ protected:
 
 TEST_F(ClockTimerTest, SlavicTimeCaptionsWithTheAlternatingSeparator)
 {
+    // 15 March 2024 is day 15 of Дайлѣтъ 7532; from 18:00 the evening mark shows the next day.
     struct Case {
         int hour, minute, second;
         const char *slavicHour;
         const char *parts;
-    } const cases[] = {{16, 56, 34, "15", "042"}, {19, 30, 18, "1", "000"}, {19, 29, 41, "16", "143"}};
+        const char *date;
+    } const cases[] = {{16, 56, 34, "15", "042", "15-e Дайлѣтъ 7532"},
+                       {19, 30, 18, "1", "000", "16-e Дайлѣтъ 7532"},
+                       {19, 29, 41, "16", "143", "16-e Дайлѣтъ 7532"}};
     for (const Case &c : cases) {
         Restart();
         const double t = LocalTime(2024, 3, 15, c.hour, c.minute, c.second);
@@ -118,9 +122,7 @@ TEST_F(ClockTimerTest, SlavicTimeCaptionsWithTheAlternatingSeparator)
         EXPECT_EQ(w.slvTimeLabel, second);
         EXPECT_EQ(w.slvTimeButton, second);
         // The caption names the shown date with the present time.
-        const std::string caption = std::to_string(ShownDate.SlvDay) + "-e " +
-                                    SlvMonthNames[ShownDate.SlvMonth] + " " +
-                                    std::to_string(ShownDate.SlvYear) + ", " + second;
+        const std::string caption = std::string(c.date) + ", " + second;
         EXPECT_EQ(w.windowCaption, caption);
         EXPECT_EQ(w.applicationTitle, caption);
         Tick(t + 1.0 * kSecond);
@@ -145,15 +147,18 @@ TEST_F(ClockTimerTest, TheFirstTickShowsTodayInBothRows)
 {
     Tick(LocalTime(2024, 3, 15, 10, 0, 0));
     const double today = Today(2024, 3, 15);
+    EXPECT_EQ(today, 2460385.0);
     EXPECT_EQ(ShownDate.CurrentJD, today);
     EXPECT_EQ(TodayJD, static_cast<int>(today));
     EXPECT_EQ(w.BoxText(DateBoxId::ChrDay), "15");
     EXPECT_EQ(w.BoxItemIndex(DateBoxId::ChrMon), 2);
     EXPECT_EQ(w.BoxText(DateBoxId::ChrYear), "2024");
-    const TSlavicDate s = SlavicDateOfJD(today);
-    EXPECT_EQ(w.BoxText(DateBoxId::SlvDay), std::to_string(s.Day));
-    EXPECT_EQ(w.BoxItemIndex(DateBoxId::SlvMon), s.Month);
-    EXPECT_EQ(w.BoxText(DateBoxId::SlvYear), std::to_string(s.Year));
+    // 176 days after the start of 7532 (day number 2460209): 41 + 40 + 41 + 40 days of the first
+    // four months, then day 15 of Дайлѣтъ.
+    EXPECT_EQ(w.BoxText(DateBoxId::SlvDay), "15");
+    EXPECT_EQ(w.BoxItemIndex(DateBoxId::SlvMon), 4);
+    EXPECT_EQ(w.BoxText(DateBoxId::SlvYear), "7532");
+    EXPECT_EQ(w.chrDowCaption, "Пятница");
     EXPECT_FALSE(TodayPending);
     EXPECT_FALSE(DateChosen);
     EXPECT_FALSE(w.EveningMark());
@@ -193,6 +198,23 @@ TEST_F(ClockTimerTest, TheEveningMarkComesAt18AndGoesAtMidnight)
     // Slavic hours 4 to 7 come after midnight: still no evening.
     Tick(LocalTime(2024, 3, 16, 3, 0, 0));
     EXPECT_FALSE(state.EveningNow);
+}
+
+// With the system clock 10 hours east of UTC and the zone configured 3 hours east, the Slavic
+// hours come 7 hours later by the local clock: hour 7 (04:30 to 06:00 in the zone) is civil
+// afternoon and counts as evening, hour 8 that follows it does not.
+TEST_F(ClockTimerTest, InTheCivilAfternoonHour7IsStillEveningAndHour8IsNot)
+{
+    setenv("TZ", "AAA-10", 1);
+    tzset();
+    Tick(LocalTime(2024, 3, 15, 12, 59, 50));
+    EXPECT_EQ(w.slvTimeLabel.substr(0, 2), "7`");
+    EXPECT_TRUE(state.EveningNow);
+    EXPECT_TRUE(w.EveningMark());
+    Tick(LocalTime(2024, 3, 15, 13, 0, 10));
+    EXPECT_EQ(w.slvTimeLabel.substr(0, 3), "8\u00B4");
+    EXPECT_FALSE(state.EveningNow);
+    EXPECT_FALSE(w.EveningMark());
 }
 
 TEST_F(ClockTimerTest, AnEveningFlipRightAfterAnEntryOnlySetsTheMark)

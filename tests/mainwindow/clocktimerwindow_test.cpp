@@ -33,16 +33,14 @@ TEST_F(RealClockTimer, TheFirstTickFillsBothRowsWithTodayAndWritesTheCaptions)
     EXPECT_EQ(Text(form->ChrMonBox), "Март");
     EXPECT_EQ(Text(form->ChrYearBox), "2024");
     EXPECT_FALSE(form->VecherMark->isChecked());
-    const TSlavicDate s = SlavicDateOfJD(today);
-    EXPECT_EQ(Text(form->SlvDayBox), std::to_string(s.Day));
-    EXPECT_EQ(form->SlvDayBox->currentIndex(), s.Day - 1);
-    EXPECT_EQ(Text(form->SlvMonBox), SlvMonthNames[s.Month]);
-    EXPECT_EQ(Text(form->SlvYearBox), std::to_string(s.Year));
+    // 15 March 2024 is day 15 of Дайлѣтъ 7532.
+    EXPECT_EQ(Text(form->SlvDayBox), "15");
+    EXPECT_EQ(form->SlvDayBox->currentIndex(), 14);
+    EXPECT_EQ(Text(form->SlvMonBox), "Дайлѣтъ");
+    EXPECT_EQ(Text(form->SlvYearBox), "7532");
     EXPECT_EQ(form->ChrDowLabel->text(), QStringLiteral("Пятница"));
 
-    const QString date = QString::fromStdString(std::to_string(s.Day) + "-e " +
-                                                SlvMonthNames[s.Month] + " " +
-                                                std::to_string(s.Year) + ", ");
+    const QString date = QStringLiteral("15-e Дайлѣтъ 7532, ");
     struct Expected {
         double at;
         const char *slavic;
@@ -112,7 +110,9 @@ TEST_F(RealClockTimer, TheButtonReturnsToNowOnTheNextTick)
     EXPECT_EQ(Text(form->ChrDayBox), "15");
     EXPECT_EQ(Text(form->ChrYearBox), "2024");
     EXPECT_EQ(ShownDate.CurrentJD, CivilDateToJD(15, 2, 2024, false));
-    EXPECT_EQ(Text(form->SlvYearBox), std::to_string(SlavicDateOfJD(ShownDate.CurrentJD).Year));
+    EXPECT_EQ(Text(form->SlvDayBox), "15");
+    EXPECT_EQ(Text(form->SlvMonBox), "Дайлѣтъ");
+    EXPECT_EQ(Text(form->SlvYearBox), "7532");
 }
 
 }  // namespace

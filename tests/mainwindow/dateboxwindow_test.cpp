@@ -35,17 +35,17 @@ TEST_F(RealDateBoxes, TypingIntoTheDayAndYearBoxesConvertsEachCharacterAtOnce)
     EXPECT_EQ(ShownDate.CurrentJD, Civil(31, 3, 19));
     Type(form->ChrYearBox, "99");
     EXPECT_EQ(ShownDate.CurrentJD, Civil(31, 3, 1999));
-    // The Slavic row shows the converted day; the civil row stays as typed.
-    const TSlavicDate s = SlavicDateOfJD(Civil(31, 3, 1999));
-    EXPECT_EQ(Text(form->SlvDayBox), std::to_string(s.Day));
-    EXPECT_EQ(form->SlvMonBox->currentIndex(), s.Month);
-    EXPECT_EQ(Text(form->SlvYearBox), std::to_string(s.Year));
+    // The Slavic row shows the converted day, 28 Дайлѣтъ 7507 (4556 days before 1 Рамхатъ
+    // 7520); the civil row stays as typed.
+    EXPECT_EQ(Text(form->SlvDayBox), "28");
+    EXPECT_EQ(Text(form->SlvMonBox), "Дайлѣтъ");
+    EXPECT_EQ(Text(form->SlvYearBox), "7507");
     EXPECT_EQ(Text(form->ChrDayBox), "31");
     EXPECT_EQ(Text(form->ChrYearBox), "1999");
 
     // The Slavic year box converts the same way and rewrites the civil row.
     TypeOver(form->SlvYearBox, "7500");
-    const double slavic = SlavicDateToJD(s.Day, s.Month, 7500, false);
+    const double slavic = SlavicDateToJD(28, 4, 7500, false);
     EXPECT_EQ(ShownDate.CurrentJD, slavic);
     const TCivilDate c = CivilDateOfJD(slavic);
     EXPECT_EQ(Text(form->ChrDayBox), std::to_string(c.Day));
@@ -89,33 +89,35 @@ TEST_F(RealDateBoxes, TheProgramsOwnWritesNeverRunAHandler)
 TEST_F(RealDateBoxes, UpAndDownInAClosedBoxStepAndConvertOnRelease)
 {
     StartOn15March2024();
-    const TSlavicDate today = SlavicDateOfJD(Civil(15, 3, 2024));
+    // Today, 15 March 2024, is day 15 of Дайлѣтъ 7532 (Гэйлѣтъ before it has 40 days, the
+    // year 7531 365).
+    const double today = 2460385.0;
+    ASSERT_EQ(Civil(15, 3, 2024), today);
 
     struct Case {
         const char *name;
         QComboBox *TMainForm::*box;
         Qt::Key key;
         std::string text;  // the box's text afterwards
-        bool civil;        // the row converted
+        double jd;         // the day shown afterwards
     } const cases[] = {
-        {"civil day down", &TMainForm::ChrDayBox, Qt::Key_Down, "16", true},
-        {"civil day up", &TMainForm::ChrDayBox, Qt::Key_Up, "14", true},
-        {"civil month down", &TMainForm::ChrMonBox, Qt::Key_Down, "Апрель", true},
-        {"civil year down", &TMainForm::ChrYearBox, Qt::Key_Down, "2025", true},
-        {"civil year up", &TMainForm::ChrYearBox, Qt::Key_Up, "2023", true},
-        {"Slavic day down", &TMainForm::SlvDayBox, Qt::Key_Down, std::to_string(today.Day + 1), false},
-        {"Slavic month up", &TMainForm::SlvMonBox, Qt::Key_Up,
-         today.Month > 0 ? SlvMonthNames[today.Month - 1] : SlvMonthNames[0], false},
-        {"Slavic year up", &TMainForm::SlvYearBox, Qt::Key_Up, std::to_string(today.Year - 1), false},
+        {"civil day down", &TMainForm::ChrDayBox, Qt::Key_Down, "16", today + 1},
+        {"civil day up", &TMainForm::ChrDayBox, Qt::Key_Up, "14", today - 1},
+        {"civil month down", &TMainForm::ChrMonBox, Qt::Key_Down, "Апрель", today + 31},
+        {"civil year down", &TMainForm::ChrYearBox, Qt::Key_Down, "2025", today + 365},
+        {"civil year up", &TMainForm::ChrYearBox, Qt::Key_Up, "2023", today - 366},
+        {"Slavic day down", &TMainForm::SlvDayBox, Qt::Key_Down, "16", today + 1},
+        {"Slavic month up", &TMainForm::SlvMonBox, Qt::Key_Up, "Гэйлѣтъ", today - 40},
+        {"Slavic year up", &TMainForm::SlvYearBox, Qt::Key_Up, "7531", today - 365},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         BackToToday();
+        ASSERT_EQ(ShownDate.CurrentJD, today);
         QComboBox *box = form->*c.box;
         Click(box, c.key);
         EXPECT_EQ(Text(box), c.text);
-        EXPECT_EQ(ShownDate.CurrentJD, c.civil ? CivilBoxesToJD(*form) : SlavicBoxesToJD(*form));
-        EXPECT_NE(ShownDate.CurrentJD, Civil(15, 3, 2024));
+        EXPECT_EQ(ShownDate.CurrentJD, c.jd);
     }
 
     // A typed day selects its entry, so the step goes on from what the box shows.
@@ -209,39 +211,34 @@ TEST_F(RealDateBoxes, TheNumericBoxesTakeOnlyWhatTheFilterLetsThrough)
 TEST_F(RealDateBoxes, ATypedMonthCharacterSelectsItsMonthAndIsNeverSeenByTheBox)
 {
     StartOn15March2024();
-    const int slavicToday = SlavicDateOfJD(Civil(15, 3, 2024)).Month;
+    // Today, 15 March 2024, is day 15 of Дайлѣтъ 7532 (month 4).
+    const double today = 2460385.0;
+    ASSERT_EQ(Civil(15, 3, 2024), today);
     struct Case {
         QComboBox *TMainForm::*box;
         const char *typed;
-        int entry;  // -1: the month stays
+        int entry;  // the month selected afterwards
+        double jd;  // the day shown afterwards
     } const cases[] = {
         // A list box left to itself would search its entries: "а" would find Август.
-        {&TMainForm::ChrMonBox, "а", 3},   {&TMainForm::ChrMonBox, "ф", 1},
-        {&TMainForm::ChrMonBox, "A", 1},   {&TMainForm::ChrMonBox, "м", 2},
-        {&TMainForm::ChrMonBox, "]", 11},  {&TMainForm::ChrMonBox, "x", -1},
-        {&TMainForm::ChrMonBox, " ", -1},  {&TMainForm::SlvMonBox, "б", 2},
-        {&TMainForm::SlvMonBox, "<", 2},   {&TMainForm::SlvMonBox, "х", 7},
-        {&TMainForm::SlvMonBox, "0", -1},  {&TMainForm::SlvMonBox, "x", -1},
+        {&TMainForm::ChrMonBox, "а", 3, today + 31},  {&TMainForm::ChrMonBox, "ф", 1, today - 29},
+        {&TMainForm::ChrMonBox, "A", 1, today - 29},  {&TMainForm::ChrMonBox, "м", 2, today},
+        {&TMainForm::ChrMonBox, "]", 11, today + 275}, {&TMainForm::ChrMonBox, "x", 2, today},
+        {&TMainForm::ChrMonBox, " ", 2, today},       {&TMainForm::SlvMonBox, "б", 2, today - 81},
+        {&TMainForm::SlvMonBox, "<", 2, today - 81},  {&TMainForm::SlvMonBox, "х", 7, today + 122},
+        {&TMainForm::SlvMonBox, "0", 4, today},       {&TMainForm::SlvMonBox, "x", 4, today},
+        {&TMainForm::SlvMonBox, "д", 4, today},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         BackToToday();
+        ASSERT_EQ(ShownDate.CurrentJD, today);
         QComboBox *box = form->*c.box;
-        const bool civil = box == form->ChrMonBox;
-        const int before = box->currentIndex();
         Type(box, c.typed);
         EXPECT_FALSE(box->view()->isVisible());
-        if (c.entry < 0) {
-            EXPECT_EQ(box->currentIndex(), before);
-            EXPECT_EQ(before, civil ? 2 : slavicToday);
-            EXPECT_EQ(ShownDate.CurrentJD, Civil(15, 3, 2024));
-        } else {
-            EXPECT_EQ(box->currentIndex(), c.entry);
-            EXPECT_EQ(box->currentText(), box->itemText(c.entry));
-            if (c.entry != before) {
-                EXPECT_EQ(ShownDate.CurrentJD, civil ? CivilBoxesToJD(*form) : SlavicBoxesToJD(*form));
-            }
-        }
+        EXPECT_EQ(box->currentIndex(), c.entry);
+        EXPECT_EQ(box->currentText(), box->itemText(c.entry));
+        EXPECT_EQ(ShownDate.CurrentJD, c.jd);
     }
 }
 
@@ -262,10 +259,14 @@ TEST_F(RealDateBoxes, EnterSetsTheBoxWithinItsLimitsAndSpaceOpensTheList)
     EXPECT_EQ(Text(form->ChrYearBox), "4490");
     EXPECT_EQ(ShownDate.CurrentJD, Civil(1, 3, 4490));
 
+    const int slavicDay = std::stoi(Text(form->SlvDayBox));
+    const int slavicMonth = form->SlvMonBox->currentIndex();
     TypeOver(form->SlvYearBox, "12345");
     Click(form->SlvYearBox, Qt::Key_Return);
     EXPECT_EQ(Text(form->SlvYearBox), "9999");
-    EXPECT_EQ(ShownDate.CurrentJD, SlavicBoxesToJD(*form));
+    const int clamped = slavicMonth % 2 == 1 && slavicDay == 41 ? 40 : slavicDay;  // 9999 is not long
+    EXPECT_EQ(Text(form->SlvDayBox), std::to_string(clamped));
+    EXPECT_EQ(ShownDate.CurrentJD, SlavicDateToJD(clamped, slavicMonth, 9999, false));
 
     for (QComboBox *box : {form->ChrDayBox, form->ChrYearBox, form->SlvDayBox, form->SlvYearBox}) {
         SCOPED_TRACE(box->objectName().toStdString());
@@ -283,9 +284,10 @@ TEST_F(RealDateBoxes, TheEveningMarkOn1March2012ShowsTheNextSlavicDay)
     form->SetBoxText(DateBoxId::ChrDay, "1");
     form->SetBoxItemIndex(DateBoxId::ChrMon, 2);
     form->SetBoxText(DateBoxId::ChrYear, "2012");
+    // 1 March 2012 is 163 days after 1 Рамхатъ 7520 (day number 2455825), a year of 41-day
+    // months: day 41 of Гэйлѣтъ; the evening mark shows 1 Дайлѣтъ.
     const double day = Civil(1, 3, 2012);
-    const TSlavicDate next = SlavicDateOfJD(day + 1.0);
-    ASSERT_NE(SlavicDateOfJD(day).Day, next.Day);
+    ASSERT_EQ(day, 2455825.0 + 163);
 
     QTest::mouseClick(form->VecherMark, Qt::LeftButton);
     ASSERT_TRUE(form->VecherMark->isChecked());
@@ -293,14 +295,15 @@ TEST_F(RealDateBoxes, TheEveningMarkOn1March2012ShowsTheNextSlavicDay)
     EXPECT_EQ(Text(form->ChrDayBox), "1");
     EXPECT_EQ(Text(form->ChrMonBox), "Март");
     EXPECT_EQ(Text(form->ChrYearBox), "2012");
-    EXPECT_EQ(Text(form->SlvDayBox), std::to_string(next.Day));
-    EXPECT_EQ(form->SlvMonBox->currentIndex(), next.Month);
-    EXPECT_EQ(Text(form->SlvYearBox), std::to_string(next.Year));
+    EXPECT_EQ(Text(form->SlvDayBox), "1");
+    EXPECT_EQ(Text(form->SlvMonBox), "Дайлѣтъ");
+    EXPECT_EQ(Text(form->SlvYearBox), "7520");
 
     QTest::mouseClick(form->VecherMark, Qt::LeftButton);
     EXPECT_FALSE(form->VecherMark->isChecked());
     EXPECT_EQ(ShownDate.CurrentJD, day);
-    EXPECT_EQ(Text(form->SlvDayBox), std::to_string(SlavicDateOfJD(day).Day));
+    EXPECT_EQ(Text(form->SlvDayBox), "41");
+    EXPECT_EQ(Text(form->SlvMonBox), "Гэйлѣтъ");
 }
 
 TEST_F(RealDateBoxes, TabOutOfTheYearBoxClampsTheDayToTheTypedYear)

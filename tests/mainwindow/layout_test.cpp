@@ -239,8 +239,8 @@ TEST_F(Layout, TheTileIsRemadeOnAMove)
 {
     TMainForm &form = CreateAndShow();
     BgTileScaled = Picture();
-    form.move(200, 100);
-    Settle();
+    ASSERT_TRUE(MoveTo(200, 100));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !BgTileScaled.IsEmpty(); }, 2000));
     EXPECT_EQ(QSize(BgTileScaled.Width(), BgTileScaled.Height()), QSize(48, 48));
     EXPECT_EQ(form.size(), QSize(432, 336));
 }

@@ -418,8 +418,7 @@ TEST_F(MainFormStart, AFontThatFailsToLoadShowsTheFontErrorAndTheStartGoesOn)
 TEST_F(MainFormStart, ACloseRequestSavesTheSettingsWithTheWindowsPosition)
 {
     TMainForm &form = CreateAndShow();
-    form.move(120, 80);
-    Settle();
+    ASSERT_TRUE(MoveTo(120, 80));
     EXPECT_FALSE(SettingsFileExists());
     EXPECT_TRUE(form.close());
     EXPECT_EQ(form.Tag, 1);
@@ -452,8 +451,7 @@ TEST_F(MainFormStart, TheSessionsEndSavesOnlyWhileNoCloseRequestHasSaved)
     EXPECT_FALSE(SettingsFileExists());
 
     // A changed value is written.
-    form.move(150, 90);
-    Settle();
+    ASSERT_TRUE(MoveTo(150, 90));
     form.AppEndSession();
     ASSERT_TRUE(SettingsFileExists());
     QFile file(SettingsFileName());

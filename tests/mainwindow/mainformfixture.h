@@ -54,6 +54,7 @@ protected:
     {
         CreateForm(MainForm);
         MainForm->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(MainForm));
         Settle();
         return *MainForm;
     }
@@ -66,6 +67,13 @@ protected:
 
     // Lets the window system's geometry changes arrive.
     static void Settle() { QTest::qWait(30); }
+
+    // Moves the shown window and waits until the window system has reported the move.
+    static bool MoveTo(int left, int top)
+    {
+        MainForm->move(left, top);
+        return QTest::qWaitFor([&] { return MainForm->pos() == QPoint(left, top); }, 2000);
+    }
 
     // Resizes the shown window and waits until its size stops changing.
     static void ResizeTo(int width, int height)

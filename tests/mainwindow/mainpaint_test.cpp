@@ -277,7 +277,7 @@ enum class Line { Date, Weekday, YearLine1, YearLine2, Holiday, HallTitle, HallG
 struct HeaderLineCase {
     const char *label;
     Line line;
-    const char *text;  // for the weekday line: unused
+    const char *text;  // for the weekday line: the name it shows
     int weekday;
     Rgba colour;
     int designY;
@@ -334,19 +334,32 @@ TEST_P(MainPaintHeaderLine, DrawnInItsColourInItsRows)
         bearings = (own.left - margin) + (own.right + 1 - margin - int(std::lround(width)));
     }
     EXPECT_NEAR(all.left + all.right + 1, header.Width() + bearings, 3 * scale);
+
+    // The weekday line shows the weekday's own name: its glyphs span what the name drawn alone
+    // in the line's font spans.
+    if (c.line == Line::Weekday) {
+        FontOld->SetSizeInPixels(static_cast<float>(At(24, scale)));
+        FontOld->SetBold(false);
+        FontOld->SetWidthFactor(0.85f);
+        const int margin = 20;
+        Picture alone(int(FontOld->TextWidth(c.text)) + 2 * margin, header.Height());
+        FontOld->DrawText(alone, c.text, margin, 0, c.colour);
+        const Ink own = InkOf(alone, c.colour), drawn = InkOf(header, c.colour);
+        EXPECT_NEAR(drawn.right - drawn.left, own.right - own.left, 2 * scale) << c.text;
+    }
 }
 
 const HeaderLineCase HeaderLineCases[] = {
     {"Date", Line::Date, "1 Рамхатъ, 7520", 0, Navy, 2, 18, true},
-    {"Weekday0", Line::Weekday, "", 0, Navy, 20, 24, true},
-    {"Weekday1", Line::Weekday, "", 1, Navy, 20, 24, true},
-    {"Weekday2", Line::Weekday, "", 2, Red, 20, 24, true},
-    {"Weekday3", Line::Weekday, "", 3, Navy, 20, 24, true},
-    {"Weekday4", Line::Weekday, "", 4, Navy, 20, 24, true},
-    {"Weekday5", Line::Weekday, "", 5, Navy, 20, 24, true},
-    {"Weekday6", Line::Weekday, "", 6, Red, 20, 24, true},
-    {"Weekday7", Line::Weekday, "", 7, Navy, 20, 24, true},
-    {"Weekday8", Line::Weekday, "", 8, Red, 20, 24, true},
+    {"Weekday0", Line::Weekday, "Понедѣльникъ", 0, Navy, 20, 24, true},
+    {"Weekday1", Line::Weekday, "Вторникъ", 1, Navy, 20, 24, true},
+    {"Weekday2", Line::Weekday, "Тритейникъ", 2, Red, 20, 24, true},
+    {"Weekday3", Line::Weekday, "Четвѣрикъ", 3, Navy, 20, 24, true},
+    {"Weekday4", Line::Weekday, "Пятница", 4, Navy, 20, 24, true},
+    {"Weekday5", Line::Weekday, "Шестица", 5, Navy, 20, 24, true},
+    {"Weekday6", Line::Weekday, "Седьмица", 6, Red, 20, 24, true},
+    {"Weekday7", Line::Weekday, "Осьмица", 7, Navy, 20, 24, true},
+    {"Weekday8", Line::Weekday, "Недѣля", 8, Red, 20, 24, true},
     {"YearLine1", Line::YearLine1, "Лѣто 16 (144):", 0, Maroon, 74, 24, false},
     {"YearLine2", Line::YearLine2, "Храмъ", 0, Maroon, 92, 24, false},
     {"Holiday", Line::Holiday, "Рамхатъ", 0, Purple, 50, 20, false},
@@ -464,7 +477,7 @@ TEST_P(MainPaintHolidayFit, WideHolidayShrinksToTheHeader)
     const float first = FontOld->TextWidth(c.name);
     FontOld->SetSizeInPixels(static_cast<float>(At(16, c.scale)));
     const float at16 = FontOld->TextWidth(c.name);
-    if (c.designSize == 20)
+    if (c.designSize == (c.tomorrow ? 16 : 20) && !c.narrowed)
         ASSERT_LE(first, W);
     else if (!c.narrowed)
         ASSERT_TRUE(first > W + 1 && at16 < W - 1);
@@ -499,6 +512,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"FitsAt16_2x", FitsAt16, false, 2.0f, 16, false},
                       FitCase{"Narrowed1x", TooWide, false, 1.0f, 16, true},
                       FitCase{"Narrowed2x", TooWide, false, 2.0f, 16, true},
+                      FitCase{"TomorrowFits1x", Fits, true, 1.0f, 16, false},
+                      FitCase{"TomorrowFits2x", Fits, true, 2.0f, 16, false},
                       FitCase{"TomorrowNarrowed1x", TooWide, true, 1.0f, 16, true}),
     [](const auto &info) { return std::string(info.param.label); });
 

@@ -66,30 +66,34 @@ TEST_F(SlavicEntryTest, TypingTheYearClampsAndConvertsOnEveryCharacter)
 
 TEST_F(SlavicEntryTest, EnterInTheYearBoxLimitsTheYear)
 {
+    // Day 41 of Гэйлѣтъ, an odd month: 40 days but in a year divisible by 16.
     struct Case {
         const char *typed;
         const char *shown;
-    } const cases[] = {{"", "797"}, {"12345", "9999"}, {"-5", "797"}, {"7530", "7530"}};
+        int day;
+    } const cases[] = {{"", "797", 40},     {"12345", "9999", 40}, {"-5", "797", 40},
+                       {"7530", "7530", 40}, {"7536", "7536", 41}, {"800", "800", 41}};
     for (const Case &c : cases) {
         w.SetSlavic("41", 3, c.typed);
         EXPECT_EQ(w.KeyDown(DateBoxId::SlvYear, kKeyEnter), kKeyEnter);
         EXPECT_EQ(w.BoxText(DateBoxId::SlvYear), c.shown) << c.typed;
-        const int year = std::stoi(c.shown);
-        const int day = SlavicMonthDays(3, year);
-        EXPECT_EQ(w.BoxText(DateBoxId::SlvDay), std::to_string(day)) << c.typed;
-        EXPECT_EQ(ShownDate.CurrentJD, SlavicDateToJD(day, 3, year, false)) << c.typed;
+        EXPECT_EQ(w.BoxText(DateBoxId::SlvDay), std::to_string(c.day)) << c.typed;
+        EXPECT_EQ(ShownDate.CurrentJD, SlavicDateToJD(c.day, 3, std::stoi(c.shown), false)) << c.typed;
     }
 }
 
 TEST_F(SlavicEntryTest, UpAndDownStepTheYearAndConvertOnRelease)
 {
+    // Day 41 of Айлѣтъ: clamped to 40 on release unless the new year is divisible by 16.
     struct Case {
         const char *before;
         std::uint16_t key;
         const char *after;
-    } const cases[] = {{"", kKeyUp, "7519"},      {"", kKeyDown, "7521"},
-                       {"9999", kKeyDown, "9999"}, {"797", kKeyUp, "797"},
-                       {"7520", kKeyDown, "7521"}};
+        int day;
+    } const cases[] = {{"", kKeyUp, "7519", 40},      {"", kKeyDown, "7521", 40},
+                       {"9999", kKeyDown, "9999", 40}, {"797", kKeyUp, "797", 40},
+                       {"7520", kKeyDown, "7521", 40}, {"7537", kKeyUp, "7536", 41},
+                       {"x", kKeyDown, "7521", 40}};
     for (const Case &c : cases) {
         w.SetSlavic("41", 1, c.before);
         ShownDate.CurrentJD = 0.0;
@@ -98,10 +102,8 @@ TEST_F(SlavicEntryTest, UpAndDownStepTheYearAndConvertOnRelease)
         EXPECT_EQ(w.BoxText(DateBoxId::SlvDay), "41") << "not clamped while held";
         EXPECT_EQ(ShownDate.CurrentJD, 0.0);
         EXPECT_EQ(w.KeyUp(DateBoxId::SlvYear, c.key), 0);
-        const int year = std::stoi(c.after);
-        const int day = SlavicMonthDays(1, year);
-        EXPECT_EQ(w.BoxText(DateBoxId::SlvDay), std::to_string(day)) << c.before;
-        EXPECT_EQ(ShownDate.CurrentJD, SlavicDateToJD(day, 1, year, false)) << c.before;
+        EXPECT_EQ(w.BoxText(DateBoxId::SlvDay), std::to_string(c.day)) << c.before;
+        EXPECT_EQ(ShownDate.CurrentJD, SlavicDateToJD(c.day, 1, std::stoi(c.after), false)) << c.before;
     }
 }
 
