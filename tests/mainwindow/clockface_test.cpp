@@ -111,7 +111,7 @@ struct ScaleCase {
 
 class ClockFaceScale : public ::testing::TestWithParam<ScaleCase> {};
 
-// The hands all point to the lower right (hour 10, part 90.625), away from what is sampled.
+// The hands all point to the lower right (hour 10 and 90.625 parts), away from what is sampled.
 constexpr float kHandsLowerRight = 10.090625f;
 
 TEST_P(ClockFaceScale, SizeCentreCircleAndBarWidth)
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ClockFaceDaysLine : public ::testing::TestWithParam<float> {};
 
-// Hands at hour 8, part 36.5: hour and fine hand down, part hand left, clear of the line.
+// Hands at hour 8 and 36.5 parts: hour and fine hand down, part hand left, clear of the line.
 constexpr float kHandsAwayFromTheLine = 8.0365f;
 
 TEST_P(ClockFaceDaysLine, CentredAboveTheCentreOnlyWhenNotToday)
@@ -356,7 +356,7 @@ protected:
     }
 };
 
-// Hands on the diagonals (hour 2, part 18.375): clear of the labels on both faces.
+// Hands on the diagonals (hour 2 and 18.375 parts): clear of the labels on both faces.
 constexpr float kHandsOnTheDiagonals = 2.018375f;
 
 TEST_P(ClockFaceLabels, SixteenAndEightSwapPlacesWithTheOldClock)

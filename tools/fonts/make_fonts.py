@@ -642,48 +642,48 @@ def subset_font(font, unicodes):
     sub.subset(font)
 
 
-def make_font(spec, extra_chars):
-    font = TTFont(spec["source"], recalcTimestamp=False)
+def make_font(recipe, extra_chars):
+    font = TTFont(recipe["source"], recalcTimestamp=False)
     if "CFF " in font:
         cff_to_glyf(font)
-    if font["head"].unitsPerEm != spec["upem"]:
-        scale_upem(font, spec["upem"])
-    condense_by = spec.get("condense", 1.0)
+    if font["head"].unitsPerEm != recipe["upem"]:
+        scale_upem(font, recipe["upem"])
+    condense_by = recipe.get("condense", 1.0)
     if condense_by != 1.0:
-        condense(font, condense_by, spec.get("stem_gain", 0))
-    if spec.get("titlo"):
+        condense(font, condense_by, recipe.get("stem_gain", 0))
+    if recipe.get("titlo"):
         put_titlo(font)
-    if spec.get("clock_metrics"):
+    if recipe.get("clock_metrics"):
         set_line_metrics(font, *clock_line_metrics(font))
-    if spec.get("signs"):
+    if recipe.get("signs"):
         put_signs(font)
     cmap = font.getBestCmap()
     missing = [ch for ch in REQUIRED if ord(ch) not in cmap]
     if missing:
-        sys.exit("%s: source lacks %s" % (spec["file"], "".join(missing)))
+        sys.exit("%s: source lacks %s" % (recipe["file"], "".join(missing)))
     lost = {ch for ch in extra_chars if ord(ch) not in cmap}
     borrowed = []
-    for fallback in spec.get("fallbacks", []):
+    for fallback in recipe.get("fallbacks", []):
         if not lost:
             break
         taken = borrow_glyphs(font, fallback, lost, condense_by)
         if taken:
-            print("%s: took %s from %s" % (spec["file"], " ".join("U+%04X" % ord(ch) for ch in taken),
+            print("%s: took %s from %s" % (recipe["file"], " ".join("U+%04X" % ord(ch) for ch in taken),
                                            os.path.basename(fallback)))
             borrowed.append((os.path.basename(fallback), taken))
             lost -= set(taken)
     cmap = font.getBestCmap()
     if lost:
         print("%s: the text table's characters %s are in no source font" % (
-            spec["file"], " ".join("U+%04X" % ord(ch) for ch in sorted(lost))), file=sys.stderr)
+            recipe["file"], " ".join("U+%04X" % ord(ch) for ch in sorted(lost))), file=sys.stderr)
     subset_font(font, keep_unicodes(extra_chars) & set(cmap))
-    set_names(font, spec["family"], spec["style"], spec["note"])
-    set_style(font, spec["style"] == "Bold")
+    set_names(font, recipe["family"], recipe["style"], recipe["note"])
+    set_style(font, recipe["style"] == "Bold")
     head = font["head"]
     head.created = FIXED_TIME
     head.modified = FIXED_TIME
     font.recalcTimestamp = False
-    out = os.path.join(OUT_DIR, spec["file"])
+    out = os.path.join(OUT_DIR, recipe["file"])
     font.save(out)
     print("wrote %s (%d bytes, %d glyphs)" % (os.path.relpath(out, ROOT), os.path.getsize(out),
                                               len(font.getGlyphOrder())))
@@ -748,14 +748,14 @@ Bitstream Vera Fonts licence, `LICENSE-DejaVu.txt`).
 def main():
     os.makedirs(OUT_DIR, exist_ok=True)
     extra = text_table_chars()
-    borrowed = [(spec, make_font(spec, extra)) for spec in FONTS]
+    borrowed = [(recipe, make_font(recipe, extra)) for recipe in FONTS]
     ascent, descent, gap = clock_line_metrics(TTFont(os.path.join(OUT_DIR, "FN3.ttf")))
     readme = README % {"condense": round(PERO_CONDENSE * 100), "ascent": ascent,
                        "descent": descent, "gap": gap}
-    for spec, taken_from in borrowed:
+    for recipe, taken_from in borrowed:
         for fallback, taken in taken_from:
             readme += BORROWED_NOTE % (
-                spec["file"], ", ".join("U+%04X" % ord(ch) for ch in taken), fallback)
+                recipe["file"], ", ".join("U+%04X" % ord(ch) for ch in taken), fallback)
     for target, source in LICENCES:
         shutil.copyfile(source, os.path.join(OUT_DIR, target))
     with open(os.path.join(OUT_DIR, "README.md"), "w", encoding="utf-8") as f:

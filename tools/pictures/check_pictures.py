@@ -77,18 +77,18 @@ def check_outline(name, a):
     """Transparent pixels are exactly the outside: all reach the picture's
     border, and the opaque part is one piece (no holes, no specks)."""
     clear = a == 0
-    seed = np.zeros_like(clear)
+    start = np.zeros_like(clear)
     for edge in (np.s_[0], np.s_[-1], np.s_[:, 0], np.s_[:, -1]):
-        seed[edge] = clear[edge]
-    outside = grow(seed, clear, diagonal=False)
+        start[edge] = clear[edge]
+    outside = grow(start, clear, diagonal=False)
     holes = int((clear & ~outside).sum())
     if holes:
         fail('%s: %d transparent pixels enclosed by the outline' % (name, holes))
     solid = a > 0
-    seed = np.zeros_like(solid)
+    start = np.zeros_like(solid)
     row = a.shape[0] // 2
-    seed[row, int(np.argmax(a[row]))] = True
-    piece = grow(seed, solid, diagonal=True)
+    start[row, int(np.argmax(a[row]))] = True
+    piece = grow(start, solid, diagonal=True)
     specks = int((solid & ~piece).sum())
     if specks:
         fail('%s: %d visible pixels apart from the outline' % (name, specks))

@@ -15,7 +15,7 @@ import sys
 import numpy as np
 from PIL import Image, ImageDraw
 
-SEED = 20240917
+RANDOM_STATE = 20240917
 
 
 # ---------------------------------------------------------------- drawing kit
@@ -246,7 +246,7 @@ def ornament_cells():
 def make_tile():
     n, cell, ss = 16, 3, 8
     size = n * cell
-    rng = np.random.RandomState(SEED + 2)
+    rng = np.random.RandomState(RANDOM_STATE + 2)
     cv = Canvas(size, size, ss)
 
     # linen ground with a faint weave
@@ -438,8 +438,8 @@ def draw_roll(cv, cy, fields):
             uu = np.clip((cv.y - cc) / rr, -1, 1)
             sh = 0.55 + 0.55 * np.clip(-0.5 * uu + 0.866 * np.sqrt(1 - uu * uu), 0, 1)
             wood = rgb('#8a4f22') * sh[..., None]
-            spec = 0.35 * np.exp(-((uu + 0.45) / 0.18) ** 2)[..., None]
-            wood = wood * (1 - spec) + rgb('#f0c890') * spec
+            sheen = 0.35 * np.exp(-((uu + 0.45) / 0.18) ** 2)[..., None]
+            wood = wood * (1 - sheen) + rgb('#f0c890') * sheen
             cv.paint(np.clip(wood, 0, 1), m)
         ring = cv.mask(lambda p: p.ellipse(kx, cy, 8.0, 14.0)) - \
             cv.mask(lambda p: p.ellipse(kx, cy, 6.8, 12.8))
@@ -447,7 +447,7 @@ def draw_roll(cv, cy, fields):
 
 
 def make_scroll():
-    rng = np.random.RandomState(SEED + 5)
+    rng = np.random.RandomState(RANDOM_STATE + 5)
     tex = ParchmentTexture(rng)
     ss = 4
     roll_fields_src = (fourier_noise(rng, 120, SCROLL_W, 0.7, 5.0),
