@@ -10,6 +10,11 @@ if(ZOREVIK_SANITIZE)
 endif()
 
 set(ZOREVIK_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 at -O3 reports std::string concatenations as overlapping copies (GCC bug 105651); the
+# warning stays visible but does not fail the build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ZOREVIK_WARNINGS -Wno-error=restrict)
+endif()
 set(ZOREVIK_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 # The suffix of a variant's targets: "" for plain, "_san" for the sanitized one.

@@ -113,8 +113,12 @@ std::string CivilTimeCaption(double DateTime, bool ColonPhase)
         ms = 86399999;
     const std::int64_t hour = ms / 3600000;
     const std::int64_t minute = ms / 60000 % 60;
-    const std::string minutes = (minute < 10 ? "0" : "") + std::to_string(minute);
-    return std::to_string(hour) + (ColonPhase ? ":" : " ") + minutes;
+    std::string caption = std::to_string(hour);
+    caption += ColonPhase ? ':' : ' ';
+    if (minute < 10)
+        caption += '0';
+    caption += std::to_string(minute);
+    return caption;
 }
 
 std::string DaysFromTodayText(std::int64_t D)
@@ -130,7 +134,11 @@ std::string DaysFromTodayText(std::int64_t D)
         else if (k >= 2 && k <= 4)
             ending = "ня";
     }
-    return (D > 0 ? "+" : "") + std::to_string(D) + " д" + ending;
+    std::string text = D > 0 ? "+" : "";
+    text += std::to_string(D);
+    text += " д";
+    text += ending;
+    return text;
 }
 
 float SunHeightAt(float SunRise, float SunSet, float TimeOfDay)

@@ -15,7 +15,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <list>
 #include <stdexcept>
+#include <vector>
 
 namespace zorevik {
 namespace {
@@ -55,24 +60,53 @@ inline QRgb BlendCoverage(QRgb dst, Rgba colour, std::uint32_t cr, std::uint32_t
                  std::min(byte(channel(colour.b, cb, qBlue(dst))), A), A);
 }
 
-// Blends a rendered glyph bitmap (grey, one bit or subpixel) onto the picture at (left, top).
-void BlitGlyph(Picture &target, const FT_Bitmap &bitmap, int left, int top, Rgba colour)
+// A rendered glyph bitmap (grey, one bit or subpixel) with its rows stored top to bottom, and the
+// offset of its top-left corner from the glyph's origin (FreeType's left and top).
+struct GlyphImage {
+    unsigned char pixelMode = FT_PIXEL_MODE_GRAY;
+    int width = 0;  // in bytes' worth of samples: three a pixel in subpixel mode
+    int rows = 0;
+    int pitch = 0;
+    int left = 0, top = 0;
+    std::vector<unsigned char> buffer;
+
+    static GlyphImage From(const FT_Bitmap &bitmap, int left, int top)
+    {
+        GlyphImage image;
+        image.pixelMode = bitmap.pixel_mode;
+        image.width = static_cast<int>(bitmap.width);
+        image.rows = static_cast<int>(bitmap.rows);
+        image.pitch = std::abs(bitmap.pitch);
+        image.left = left;
+        image.top = top;
+        image.buffer.resize(static_cast<std::size_t>(image.rows) * static_cast<std::size_t>(image.pitch));
+        for (int r = 0; r < image.rows; ++r)
+            std::memcpy(image.buffer.data() + static_cast<std::ptrdiff_t>(r) * image.pitch,
+                        bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch,
+                        static_cast<std::size_t>(image.pitch));
+        return image;
+    }
+};
+
+// Blends a glyph image onto the picture with the glyph's origin at (originX, originY).
+void BlitGlyph(Picture &target, const GlyphImage &image, int originX, int originY, Rgba colour)
 {
-    const bool lcd = bitmap.pixel_mode == FT_PIXEL_MODE_LCD;
-    const int width = lcd ? static_cast<int>(bitmap.width) / 3 : static_cast<int>(bitmap.width);
-    const int rows = static_cast<int>(bitmap.rows);
+    const bool lcd = image.pixelMode == FT_PIXEL_MODE_LCD;
+    const int width = lcd ? image.width / 3 : image.width;
+    const int rows = image.rows;
+    const int left = originX + image.left, top = originY - image.top;
     for (int r = 0; r < rows; ++r) {
         const int y = top + r;
         if (y < 0 || y >= target.Height())
             continue;
-        const unsigned char *src = bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch;
+        const unsigned char *src = image.buffer.data() + static_cast<std::ptrdiff_t>(r) * image.pitch;
         QRgb *dst = target.Row(y);
         for (int c = 0; c < width; ++c) {
             const int x = left + c;
             if (x < 0 || x >= target.Width())
                 continue;
             std::uint32_t cr = 0, cg = 0, cb = 0;
-            switch (bitmap.pixel_mode) {
+            switch (image.pixelMode) {
             case FT_PIXEL_MODE_MONO:
                 cr = cg = cb = (src[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
                 break;
@@ -108,10 +142,86 @@ private:
     FT_Stroker stroker_ = nullptr;
 };
 
+// What makes two renderings of a glyph alike: the face, the glyph, the size, the emboldening, the
+// stretch, the load flags and render mode, filled or the contour's line width, and where within
+// its pixel the glyph's origin lies (in 1/64 pixel, as the outline is shifted).
+struct GlyphKey {
+    const void *faceData;
+    long faceIndex;
+    unsigned glyph;
+    long charSize;      // 26.6
+    long stretch;       // 16.16
+    FT_Int32 loadFlags;
+    int renderMode;
+    bool embolden;
+    bool contour;
+    long strokeRadius;  // 26.6, 0 when filled
+    long shiftX, shiftY;
+
+    bool operator==(const GlyphKey &) const = default;
+};
+
+struct GlyphKeyHash {
+    std::size_t operator()(const GlyphKey &k) const
+    {
+        std::size_t h = std::hash<const void *>()(k.faceData);
+        auto mix = [&h](long long v) {
+            h ^= std::hash<long long>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        };
+        mix(k.faceIndex);
+        mix(k.glyph);
+        mix(k.charSize);
+        mix(k.stretch);
+        mix(k.loadFlags);
+        mix(k.renderMode);
+        mix((k.embolden ? 1 : 0) | (k.contour ? 2 : 0));
+        mix(k.strokeRadius);
+        mix(k.shiftX);
+        mix(k.shiftY);
+        return h;
+    }
+};
+
 } // namespace
 
+// The glyph images drawn lately, the least recently used dropped beyond a fixed number. Every
+// setting is part of the key, so a change of settings needs no clearing and settings that a
+// caller switches back and forth keep their glyphs. The cache holds the font data of the faces
+// its keys name, so no other font can come to lie at the same address while they are in it.
+struct FreeTypeFont::GlyphCache {
+    static constexpr std::size_t Capacity = 512;
+
+    using Entry = std::pair<GlyphKey, GlyphImage>;
+    std::list<Entry> entries;  // the most recently used first
+    std::unordered_map<GlyphKey, std::list<Entry>::iterator, GlyphKeyHash> index;
+    std::vector<std::shared_ptr<const QByteArray>> faces;
+
+    const GlyphImage *Find(const GlyphKey &key)
+    {
+        const auto found = index.find(key);
+        if (found == index.end())
+            return nullptr;
+        entries.splice(entries.begin(), entries, found->second);
+        return &found->second->second;
+    }
+
+    const GlyphImage &Add(const GlyphKey &key, GlyphImage image,
+                          const std::shared_ptr<const QByteArray> &face)
+    {
+        if (std::find(faces.begin(), faces.end(), face) == faces.end())
+            faces.push_back(face);
+        if (entries.size() >= Capacity) {
+            index.erase(entries.back().first);
+            entries.pop_back();
+        }
+        entries.emplace_front(key, std::move(image));
+        index.emplace(key, entries.begin());
+        return entries.front().second;
+    }
+};
+
 FreeTypeFont::FreeTypeFont(std::shared_ptr<FontCollection> collection)
-    : collection_(std::move(collection))
+    : collection_(std::move(collection)), glyphs_(std::make_unique<GlyphCache>())
 {
 }
 
@@ -175,24 +285,32 @@ void FreeTypeFont::SetBold(bool bold)
 
 void FreeTypeFont::SetWidthFactor(float factor)
 {
+    if (factor == widthFactor_)
+        return;
     widthFactor_ = factor;
     advances_.clear();
 }
 
 void FreeTypeFont::SetHinted(bool hinted)
 {
+    if (hinted == hinted_)
+        return;
     hinted_ = hinted;
     advances_.clear();
 }
 
 void FreeTypeFont::SetClearType(bool on)
 {
+    if (on == clearType_)
+        return;
     clearType_ = on;
     advances_.clear();
 }
 
 void FreeTypeFont::SetQuality(FontQuality quality)
 {
+    if (quality == quality_)
+        return;
     quality_ = quality;
     advances_.clear();
 }
@@ -319,12 +437,20 @@ void FreeTypeFont::Render(Picture &target, std::string_view text, float x, float
                                       : lcd                          ? FT_RENDER_MODE_LCD
                                                                      : FT_RENDER_MODE_NORMAL;
     const FT_Int32 flags = LoadFlags(hinted_, lcd, quality_);
-    std::unique_ptr<Stroker> stroker;
-    if (mode == Mode::Contour)
-        stroker = std::make_unique<Stroker>(library_->Handle(), lineWidth);
+    std::unique_ptr<Stroker> stroker;  // made when a contour is first rendered
     FT_Matrix matrix = StretchMatrix(widthFactor_);
     const double baseline = static_cast<double>(y) + Ascent();
     const double originY = std::floor(baseline);
+    GlyphKey key{};
+    key.faceData = boundFace_->data.get();
+    key.faceIndex = boundFace_->index;
+    key.charSize = std::max<long>(64, std::lround(size_ * 64.0f));  // as ApplySize sets it
+    key.stretch = matrix.xx;
+    key.loadFlags = flags;
+    key.renderMode = renderMode;
+    key.embolden = NeedsEmbolden();
+    key.contour = mode == Mode::Contour;
+    key.strokeRadius = mode == Mode::Contour ? std::lround(lineWidth * 32.0f) : 0;
     double pen = x;
     for (const char32_t c : DecodeUtf8(text)) {
         const FT_UInt glyph = FT_Get_Char_Index(face_, c);
@@ -334,29 +460,41 @@ void FreeTypeFont::Render(Picture &target, std::string_view text, float x, float
         FT_Vector delta;
         delta.x = static_cast<FT_Pos>(std::lround((pen - originX) * 64.0));
         delta.y = static_cast<FT_Pos>(-std::lround((baseline - originY) * 64.0));
-        FT_Set_Transform(face_, &matrix, &delta);
-        if (FT_Load_Glyph(face_, glyph, flags) == 0 &&
-            face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-            if (NeedsEmbolden())
-                FT_GlyphSlot_Embolden(face_->glyph);
-            if (mode == Mode::Fill) {
-                if (FT_Render_Glyph(face_->glyph, renderMode) == 0)
-                    BlitGlyph(target, face_->glyph->bitmap,
-                              static_cast<int>(originX) + face_->glyph->bitmap_left,
-                              static_cast<int>(originY) - face_->glyph->bitmap_top, colour);
-            } else {
-                FT_Glyph outline = nullptr;
-                if (FT_Get_Glyph(face_->glyph, &outline) == 0) {
-                    if (FT_Glyph_Stroke(&outline, stroker->Get(), 1) == 0 &&
-                        FT_Glyph_To_Bitmap(&outline, renderMode, nullptr, 1) == 0) {
-                        const auto *bitmap = reinterpret_cast<FT_BitmapGlyph>(outline);
-                        BlitGlyph(target, bitmap->bitmap, static_cast<int>(originX) + bitmap->left,
-                                  static_cast<int>(originY) - bitmap->top, colour);
+        key.glyph = glyph;
+        key.shiftX = delta.x;
+        key.shiftY = delta.y;
+        const GlyphImage *image = glyphs_->Find(key);
+        if (image == nullptr) {
+            // Rendered once for these settings and this place within a pixel; a glyph that
+            // draws nothing is kept as an empty image.
+            GlyphImage rendered;
+            FT_Set_Transform(face_, &matrix, &delta);
+            if (FT_Load_Glyph(face_, glyph, flags) == 0 &&
+                face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+                if (NeedsEmbolden())
+                    FT_GlyphSlot_Embolden(face_->glyph);
+                if (mode == Mode::Fill) {
+                    if (FT_Render_Glyph(face_->glyph, renderMode) == 0)
+                        rendered = GlyphImage::From(face_->glyph->bitmap, face_->glyph->bitmap_left,
+                                                    face_->glyph->bitmap_top);
+                } else {
+                    if (!stroker)
+                        stroker = std::make_unique<Stroker>(library_->Handle(), lineWidth);
+                    FT_Glyph outline = nullptr;
+                    if (FT_Get_Glyph(face_->glyph, &outline) == 0) {
+                        if (FT_Glyph_Stroke(&outline, stroker->Get(), 1) == 0 &&
+                            FT_Glyph_To_Bitmap(&outline, renderMode, nullptr, 1) == 0) {
+                            const auto *bitmap = reinterpret_cast<FT_BitmapGlyph>(outline);
+                            rendered = GlyphImage::From(bitmap->bitmap, bitmap->left, bitmap->top);
+                        }
+                        FT_Done_Glyph(outline);
                     }
-                    FT_Done_Glyph(outline);
                 }
             }
+            image = &glyphs_->Add(key, std::move(rendered), boundFace_->data);
         }
+        if (image->rows > 0)
+            BlitGlyph(target, *image, static_cast<int>(originX), static_cast<int>(originY), colour);
         pen += advance;
     }
 }

@@ -25,8 +25,10 @@ enum class FontQuality {
 };
 
 // A font object. It opens its own FreeType face, so two objects of one family keep separate
-// settings; an object is used by one thread at a time. A text's box has its top-left corner at
-// the drawing point: the baseline lies one ascent below it.
+// settings. An object is used by one thread at a time: its face, its width cache and its cache of
+// rendered glyphs are unguarded, so a thread that draws on its own (the month grid's) has font
+// objects of its own. A text's box has its top-left corner at the drawing point: the baseline lies
+// one ascent below it.
 class FreeTypeFont {
 public:
     // Bound later with SetName to the collection that is the default at that moment, or to `collection`.
@@ -85,6 +87,7 @@ public:
 
 private:
     enum class Mode { Fill, Contour };
+    struct GlyphCache;
     void Render(Picture &target, std::string_view text, float x, float y, Rgba colour, Mode mode,
                 float lineWidth, bool grey);
     void ApplySize();
@@ -104,6 +107,8 @@ private:
     FontQuality quality_ = FontQuality::Fine;
     bool lineFullHeight_ = false;
     std::unordered_map<unsigned, float> advances_;  // per glyph, at the current settings
+    // The glyph images drawn lately, filled and contoured, keyed by everything that shapes them.
+    std::unique_ptr<GlyphCache> glyphs_;
 };
 
 } // namespace zorevik
