@@ -285,14 +285,19 @@ PERO_SIGNS = [("#", "sign.sun", sign_sun),
               ("%", "sign.moon", sign_moon)]
 
 
-def cap_height(font):
+def measured_height(font, os2_field, letter):
+    """The height the OS/2 table gives in os2_field, or else the top of the letter's outline."""
     os2 = font["OS/2"]
-    if os2.version >= 2 and os2.sCapHeight > 0:
-        return os2.sCapHeight
+    if os2.version >= 2 and getattr(os2, os2_field) > 0:
+        return getattr(os2, os2_field)
     glyf = font["glyf"]
-    g = glyf[font.getBestCmap()[ord("H")]]
+    g = glyf[font.getBestCmap()[ord(letter)]]
     g.recalcBounds(glyf)
     return g.yMax
+
+
+def cap_height(font):
+    return measured_height(font, "sCapHeight", "H")
 
 
 def build_sign_glyph(maker, cap, side):
@@ -469,13 +474,7 @@ def cff_to_glyf(font):
 
 
 def x_height(font):
-    os2 = font["OS/2"]
-    if os2.version >= 2 and os2.sxHeight > 0:
-        return os2.sxHeight
-    glyf = font["glyf"]
-    g = glyf[font.getBestCmap()[ord("x")]]
-    g.recalcBounds(glyf)
-    return g.yMax
+    return measured_height(font, "sxHeight", "x")
 
 
 def condense_matrix(font, factor):
