@@ -57,6 +57,7 @@ for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
 
 run="$work/run"
 mkdir "$run"
@@ -100,13 +101,17 @@ expect_geometry() {
     fail "window geometry is '$got', expected '$expected'"
 }
 
+# Asks the window manager to close the window (_NET_CLOSE_WINDOW; openbox passes it on as
+# WM_DELETE_WINDOW), which does not depend on keyboard focus the way a key press would on a
+# busy machine. A request the window manager has not acted on is repeated once.
 close_and_wait() {
-    local id=$1 pid=$2
-    xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers alt+F4
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
+    local id=$1 pid=$2 attempt
+    for attempt in 1 2; do
+        wmctrl -i -c "$id" || fail "wmctrl could not send the close request"
+        for _ in $(seq 150); do
+            kill -0 "$pid" 2>/dev/null || break 2
+            sleep 0.1
+        done
     done
     kill -0 "$pid" 2>/dev/null && fail "the program did not close on a close request"
     wait "$pid" || fail "the program ended with status $?"
