@@ -110,9 +110,13 @@ int HallIndexOfJD(double JD) {
   return static_cast<int>((((z - 1713) % kDaysInCircle) * 64) / 1461 % 16);
 }
 
-int YearInCircleOf(int Year) { return (Year - 33) % 144 + 1; }
+int YearInCircleOf(int Year) {
+  return static_cast<int>((static_cast<std::int64_t>(Year) - 33) % 144 + 1);
+}
 
-int YearInSixteenOf(int Year) { return (Year - 1) % 16 + 1; }
+int YearInSixteenOf(int Year) {
+  return static_cast<int>((static_cast<std::int64_t>(Year) - 1) % 16 + 1);
+}
 
 int SlavicMonthLength(int Year, int Month) {
   return (Month % 2 == 0 || Year % 16 == 0) ? 41 : 40;

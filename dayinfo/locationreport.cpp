@@ -108,7 +108,7 @@ std::string LocationReport(bool Slavic)
         Text += CivilBoxes->DayText() + " " + CivilBoxes->MonthText() + " " +
                 CivilBoxes->YearText() + " г.";
     } else {
-        Text += "  г.";
+        Text += "   г.";  // three empty box texts, joined as above
     }
     Text += " ^Часовой пояс: " + Fixed(7.0f - Z, 1) + "^^^" + std::string(21, ' ');
     if (Slavic)

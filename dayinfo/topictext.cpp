@@ -157,8 +157,7 @@ void GridDayTopic(std::int32_t Off)
         D -= SlavicMonthLength(Y, M);
         if (++M > 8) {
             M = 0;
-            if (Y < LastYear)
-                ++Y;
+            Y = Y + 1 > LastYear ? LastYear : Y + 1;
         }
     }
     while (D < 1) {

@@ -273,8 +273,9 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
         Window.InvalidateMainWindow();
     }
 
-    // 20. Long press: on reaching 0 with the pointer within the click tolerance, the pressed day's
-    // frame is dropped and the info window opens for the pressed place.
+    // 20. Long press: the count down. What reaching 0 within the click tolerance does (dropping
+    // the pressed day's frame, opening the info window for the pressed place) comes here with
+    // the month grid's drawing thread and the info window.
     if (LongPressTicks >= 0)
         --LongPressTicks;
 

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
+#include <QPointer>
 
 namespace zorevik {
 
@@ -296,6 +298,28 @@ bool TMainForm::FilterDateBoxEvent(DateBoxId Box, QEvent *event)
         const std::uint16_t released = key;
         (this->*handlers.KeyUp)(box, key, keyEvent->modifiers());
         return released != 0 && key == 0;
+    }
+    case QEvent::FocusIn: {
+        // Qt selects an editable box's whole text when the focus comes by Tab, Backtab or a
+        // shortcut, so that a typed digit would replace the number instead of adding to it. The
+        // box does that after this filter has seen the event, so the selection is undone by a
+        // queued call, leaving the caret at the end of the text.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        QLineEdit *edit = box->lineEdit();
+        if (edit != nullptr && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                                reason == Qt::ShortcutFocusReason)) {
+            QPointer<QLineEdit> guarded(edit);
+            QMetaObject::invokeMethod(
+                edit,
+                [guarded] {
+                    if (guarded && guarded->hasSelectedText()) {
+                        guarded->deselect();
+                        guarded->setCursorPosition(static_cast<int>(guarded->text().size()));
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
     }
     case QEvent::FocusOut: {
         // The focus leaves the box for another control; opening the box's own list and the

@@ -1,5 +1,7 @@
 #include "mainwindow/dateentryrules.h"
 
+#include "calendar/daynumber.h"
+
 #include <charconv>
 
 namespace zorevik {
@@ -77,7 +79,7 @@ int CivilMonthDays(int Month, int Year)
 
 int SlavicMonthDays(int Month, int Year)
 {
-    return (Month % 2 == 0 || Year % 16 == 0) ? 41 : 40;
+    return SlavicMonthLength(Year, Month);  // the conversion's own month rule
 }
 
 bool InFebruary1918Gap(int Day, int Month, int Year)

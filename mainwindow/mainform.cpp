@@ -287,11 +287,11 @@ void TMainForm::AppEndSession()
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // The key handler of the window commands (FormKeyDown) sees the controls' key presses here
-    // before they do, and the pointer handlers (FormMouseDown, FormMouseMove, FormMouseUp) get
-    // the events that DeliveryOf lets through, at the control's point plus its left and top.
     // A date box's keys and focus arrive at the box itself (its text field hands the focus on to
-    // it), so its events are taken there.
+    // it), so its events are taken there. The key handler of the window commands (FormKeyDown)
+    // and the pointer handlers (FormMouseDown, FormMouseMove, FormMouseUp, the events DeliveryOf
+    // lets through, at the control's point plus its left and top) come here with the display
+    // modes.
     DateBoxId box;
     bool consumed = false;
     if (DateBoxIdOf(watched, box))

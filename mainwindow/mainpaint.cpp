@@ -133,21 +133,23 @@ void DrawGridView(QPainter &canvas, float scale)
         left = 0;
     if (top <= 0)
         top = 0;
-    int right = std::min(SorBmp.Width(), viewW + x0);
-    int bottom = std::min(SorBmp.Height(), viewH + y0);
-    if (right - left > viewW)
-        right = left + viewW;
-    if (bottom - top > viewH)
-        bottom = top + viewH;
-
-    if (!SorBmp.IsEmpty() && right > left && bottom > top) {
-        Picture part;
-        {
-            SorBmpLockGuard lock;
-            if (!lock.Held())
-                return;  // the drawing thread keeps the picture: no grid view this time
+    // The drawing thread replaces SorBmp while it holds the busy flag, so even its size is read
+    // under the flag; the flag is held for the cut only.
+    Picture part;
+    {
+        SorBmpLockGuard lock;
+        if (!lock.Held())
+            return;  // the drawing thread keeps the picture: no grid view this time
+        int right = std::min(SorBmp.Width(), viewW + x0);
+        int bottom = std::min(SorBmp.Height(), viewH + y0);
+        if (right - left > viewW)
+            right = left + viewW;
+        if (bottom - top > viewH)
+            bottom = top + viewH;
+        if (!SorBmp.IsEmpty() && right > left && bottom > top)
             part = SorBmp.GetPart(left, top, right, bottom);
-        }
+    }
+    if (!part.IsEmpty()) {
         x0 = std::min(x0, 0);
         y0 = std::min(y0, 0);
         try {

@@ -2,6 +2,7 @@
 
 #include "calendar/showndate.h"
 #include "mainwindow/clocktimer.h"
+#include "mainwindow/layout.h"
 #include "mainwindow/settings.h"
 #include "mainwindow/texttables.h"
 #include "platform/resourcestream.h"
@@ -68,6 +69,7 @@ void SetStartingValues()
 
     LayoutAnimating = false;
     BoundsAnimating = false;
+    LayoutDone = false;
     SwipePending = false;
     SwipeStartX = SwipeStartY = 0;
 

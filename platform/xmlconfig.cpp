@@ -197,11 +197,14 @@ void XmlConfig::Bind(const QString &fileName)
     if (fileName.isEmpty())
         throw XmlConfigError("no file name");
     fileName_ = QFileInfo(fileName).absoluteFilePath();
-    bound_ = true;
 
     const QFileInfo info(fileName_);
-    if (!info.exists())
+    if (!info.exists()) {
+        bound_ = true;
         return;
+    }
+    // A file that is there but cannot be read stays unbound: a save would otherwise replace
+    // it, and with it every setting it holds, by a document made of the changes alone.
     if (info.isDir())
         throw XmlConfigError(Utf8(fileName_) + " is a directory");
     QFile file(fileName_);
@@ -210,6 +213,7 @@ void XmlConfig::Bind(const QString &fileName)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw XmlConfigError("cannot read " + Utf8(fileName_) + ": " + Utf8(file.errorString()));
+    bound_ = true;
 
     Node *root = nullptr;
     auto document = ParseDocument(bytes, &root);  // throws, leaving the empty document bound

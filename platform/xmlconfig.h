@@ -37,9 +37,11 @@ public:
     // directory does not move it) and reads the file when it exists; a missing file gives an
     // empty document with the root "CONFIG". Any earlier document and open groups are dropped.
     //
-    // A file that cannot be read, is not well-formed XML or whose root is not "CONFIG" throws
-    // XmlConfigError. The store is bound all the same, to an empty "CONFIG" document; the file
-    // itself is left as it is until the next Flush that has something to write replaces it.
+    // A file that is not well-formed XML or whose root is not "CONFIG" throws XmlConfigError.
+    // The store is bound all the same, to an empty "CONFIG" document; the file itself is left
+    // as it is until the next Flush that has something to write replaces it. A file that is
+    // there but cannot be read (or a directory of that name) throws and leaves the store
+    // unbound, so that nothing ever replaces settings that could not be read.
     void Bind(const QString &fileName);
     bool IsBound() const { return bound_; }
     // The absolute file name, empty while not bound.

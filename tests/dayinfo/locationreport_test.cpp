@@ -133,7 +133,7 @@ TEST_F(MoscowReport, CivilBoxesAreTakenAsTheyStand)
     EXPECT_EQ(Report.substr(0, Report.find("^Часовой")), Head + "07  -44 г. ");
     SetCivilBoxTexts(nullptr);
     const std::string Bare = LocationReport(false);
-    EXPECT_EQ(Bare.substr(0, Bare.find("^Часовой")), Head + "  г. ");
+    EXPECT_EQ(Bare.substr(0, Bare.find("^Часовой")), Head + "   г. ");
 }
 
 TEST_F(MoscowReport, SignsOfLatitudeLongitudeAndZone)

@@ -222,6 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 41-day Айлѣтъ (day 123 would be 41 Айлѣтъ); 9999 stays, and its Айлѣтъ has 40 days.
         GridDayCase{"the last year stays when the month goes round", 8, 9999, 123, {},
                     "1 Бейлѣтъ"},
+        // A typed year above the last one (shown before it is confirmed) is brought down to 9999
+        // by the carry, so Айлѣтъ has 40 days there too.
+        GridDayCase{"a year above the last is brought down", 8, 10000, 123, {}, "1 Бейлѣтъ"},
         // Thirteen years of 365 days back from 797. Below 797 the carry would pass the long year
         // 784 (369 days) and end on 4 Рамхатъ; kept at 797 it ends on the last day of Тайлѣтъ.
         GridDayCase{"the first year stays across many turns", 0, 797, -13 * 365, {},

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 
 using namespace zorevik;
 
@@ -324,6 +325,31 @@ TEST_F(RealDateBoxes, TabOutOfTheYearBoxClampsTheDayToTheTypedYear)
     EXPECT_EQ(QApplication::focusWidget(), form->VecherMark);
     EXPECT_EQ(Text(form->ChrDayBox), "28");
     EXPECT_EQ(ShownDate.CurrentJD, Civil(28, 2, 2013));
+}
+
+TEST_F(RealDateBoxes, TabbingIntoABoxLeavesItsTextUnselected)
+{
+    StartOn15March2024();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->SlvMonBox->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->SlvMonBox);
+
+    // Tab and Backtab from the month box reach the year and day boxes; a digit typed there
+    // adds to the number instead of replacing a selection.
+    struct Case {
+        Qt::Key key;
+        QComboBox *expected;
+    };
+    for (const Case &c : {Case{Qt::Key_Tab, form->SlvYearBox}, Case{Qt::Key_Backtab, form->SlvDayBox}}) {
+        form->SlvMonBox->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        ASSERT_EQ(QApplication::focusWidget(), c.expected);
+        QApplication::processEvents();
+        const QLineEdit *edit = c.expected->lineEdit();
+        EXPECT_FALSE(edit->hasSelectedText()) << edit->selectedText().toStdString();
+        EXPECT_EQ(edit->cursorPosition(), edit->text().size());
+    }
 }
 
 TEST_F(RealDateBoxes, ThePlaceReportReadsTheCivilBoxes)

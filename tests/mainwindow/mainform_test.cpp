@@ -130,7 +130,11 @@ TEST_F(MainFormStart, TheCreationHandlerSetsEveryStartingValue)
     EXPECT_EQ(SorFontSize, 18);
     EXPECT_EQ(BgBitmapW, 48);
     EXPECT_EQ(BgBitmapH, 48);
-    EXPECT_TRUE(LayoutDone);
+    EXPECT_TRUE(LayoutDone);  // the layout at the end of the creation handler
+
+    // A second window starts from a cleared layout flag, not from the first one's layout.
+    SetStartingValues();
+    EXPECT_FALSE(LayoutDone);
 }
 
 TEST_F(MainFormStart, TheWindowComesAsItsDefinitionSays)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -295,9 +296,24 @@ TEST_F(XmlConfigTest, ADirectoryInPlaceOfTheFileFailsWithoutHarm)
     ASSERT_TRUE(QDir(dir_.path()).mkdir("zorevik.xml"));
     XmlConfig store;
     EXPECT_THROW(store.Bind(Path()), XmlConfigError);
-    store.SetInt("Window/Pos_X", 2);
+    EXPECT_FALSE(store.IsBound());
+    EXPECT_THROW(store.SetInt("Window/Pos_X", 2), XmlConfigError);
     EXPECT_THROW(store.Flush(), XmlConfigError);
     EXPECT_TRUE(QFileInfo(Path()).isDir());
+    EXPECT_EQ(Entries(), QStringList{"zorevik.xml"});
+}
+
+TEST_F(XmlConfigTest, AFileThatCannotBeReadIsNeverReplaced)
+{
+    // Reading /proc/self/mem at its start fails with an I/O error even for the superuser, so a
+    // link to it stands for a settings file that exists but cannot be read.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", Path()));
+    XmlConfig store;
+    EXPECT_THROW(store.Bind(Path()), XmlConfigError);
+    EXPECT_FALSE(store.IsBound());
+    EXPECT_THROW(store.SetInt("Window/Pos_X", 2), XmlConfigError);
+    EXPECT_THROW(store.Flush(), XmlConfigError);
+    EXPECT_EQ(QFileInfo(Path()).symLinkTarget(), "/proc/self/mem") << "the link was replaced";
     EXPECT_EQ(Entries(), QStringList{"zorevik.xml"});
 }
 
