@@ -1,5 +1,6 @@
 // The Slavic clock face, checked by its pixels: size and line widths per scale, the tick marks,
-// the hands' directions on the standard and the turned face, the days line and the labels.
+// the hands' directions on the standard and the turned face, the strokes each hand is made of and
+// their alpha, the hands' shadow, the days line and the labels.
 #include "mainwindow/clockface.h"
 
 #include "calendar/mathutil.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -270,6 +272,243 @@ INSTANTIATE_TEST_SUITE_P(
         HandsCase{"Hour8Part36AndAHalfOldClock", 8.0365f, 1.0f, true, {-5.703125, 88.75, 0}},
         HandsCase{"Hour8Part36AndAHalfAt1_5", 8.0365f, 1.5f, false, {185.703125, 91.25, 180}}),
     [](const ::testing::TestParamInfo<HandsCase> &info) { return std::string(info.param.name); });
+
+// ---- strokes, their alpha and the shadow, along a hand lying on an axis ---------------------
+
+// What a hand is made of: its colour (drawn at alpha 63), its length as a share of the radius,
+// where stroke A and strokes B and C begin (shares of the way from the centre to the tip), and
+// the widths of A and B and of C at scale 1.
+struct HandMake {
+    int rgb[3];
+    float length, innerA, innerBC;
+    int widthAB, widthC;
+};
+
+constexpr HandMake kMake[3] = {
+    {{0x00, 0x7F, 0x00}, 0.4f, 1.0f / 3.0f, 0.33f, 9, 5},  // hour
+    {{0xFF, 0x7F, 0x00}, 0.6f, 2.0f / 9.0f, 0.75f, 7, 3},  // part
+    {{0xFF, 0x00, 0x00}, 0.8f, 1.0f / 6.0f, 0.82f, 5, 1},  // fine
+};
+constexpr double kHandAlpha = 63.0 / 255.0;
+constexpr double kShadowAlpha = 96.0 / 255.0;
+
+enum class Axis { Left, Down };
+
+struct StrokeCase {
+    const char *name;
+    float T;
+    int k;  // the hand looked at; the other two lie at least 90 degrees away from it
+    Axis axis;
+    float scale;
+};
+
+// One stroke in the hand's own coordinates: from `from` to `to` along the hand (square ends
+// included) and `half` to either side of its middle line.
+struct Band {
+    double from, to, half;
+};
+
+// Overlap of the pixel centred on p with the interval [lo, hi].
+double Overlap(int p, double lo, double hi)
+{
+    return std::max(0.0, std::min(hi, p + 0.5) - std::max(lo, p - 0.5));
+}
+
+// A hand pointing along an axis, seen in its own coordinates: d along the hand from the centre,
+// e across it toward the lower right (down for a hand pointing left, right for one pointing down).
+class AxisHand {
+public:
+    AxisHand(const StrokeCase &c, const Picture &face) : c_(c), face_(face)
+    {
+        const HandMake &m = kMake[c.k];
+        const int cx = face.Width() / 2, cy = face.Height() / 2;
+        cx_ = cx, cy_ = cy;
+        // The ends lie on whole pixels: the tip at R(radius x length), the inner ends at R(that x
+        // share), the products in single precision.
+        const float radius = static_cast<float>(c.axis == Axis::Left ? cx : cy) * m.length;
+        tip = R(radius);
+        innerA = R(radius * m.innerA);
+        innerBC = R(radius * m.innerBC);
+        halfAB = R(m.widthAB * c.scale) / 2.0;
+        halfC = R(m.widthC * c.scale) / 2.0;
+        bands[0] = {innerA - halfAB, tip + halfAB, halfAB};    // A
+        bands[1] = {innerBC - halfAB, tip + halfAB, halfAB};   // B
+        bands[2] = {innerBC - halfC, tip + halfC, halfC};      // C
+    }
+
+    // The stored (premultiplied) pixel at (d, e).
+    QRgb At(int d, int e) const
+    {
+        return c_.axis == Axis::Left ? face_.Row(cy_ + e)[cx_ - d] : face_.Row(cy_ + d)[cx_ + e];
+    }
+
+    // How much of the pixel at (d, e) each stroke covers.
+    std::array<double, 3> Coverage(int d, int e) const
+    {
+        std::array<double, 3> cover;
+        for (int i = 0; i < 3; ++i)
+            cover[i] = Overlap(d, bands[i].from, bands[i].to) *
+                       Overlap(e, -bands[i].half, bands[i].half);
+        return cover;
+    }
+
+    // The share of the hand's colour that three translucent strokes of that cover lay down.
+    static double Laid(const std::array<double, 3> &cover)
+    {
+        double through = 1.0;
+        for (double v : cover)
+            through *= 1.0 - kHandAlpha * v;
+        return 1.0 - through;
+    }
+
+    // The same share read back from a pixel: its premultiplied channel of the colour's strongest
+    // component. No other hand and nothing else coloured lies near the hand, and the shadow, the
+    // marks and the ornament underneath are black, which adds nothing to a premultiplied colour.
+    double LaidAt(int d, int e) const
+    {
+        const QRgb p = At(d, e);
+        const HandMake &m = kMake[c_.k];
+        return m.rgb[0] != 0 ? qRed(p) / 255.0 : qGreen(p) / double(m.rgb[1]);
+    }
+
+    int tip, innerA, innerBC;
+    double halfAB, halfC;
+    Band bands[3];
+
+private:
+    const StrokeCase &c_;
+    const Picture &face_;
+    int cx_ = 0, cy_ = 0;
+};
+
+class ClockFaceStrokes : public ::testing::TestWithParam<StrokeCase> {};
+
+// Every pixel from just before stroke A begins to just past the tip, and across to just beyond
+// the broad strokes, holds the hand's colour at alpha 63 laid down once by each stroke covering
+// it: one layer where only A reaches, two where B joins it, three on the middle line C; so the
+// pixels on either side of each inner end, and the width of the darkest middle line, are those
+// of the fractions and widths of the hand.
+TEST_P(ClockFaceStrokes, EachStrokeBeginsAtItsShareOfTheHandAndIsItsWidth)
+{
+    const StrokeCase c = GetParam();
+    const Picture face = Face(c.T, c.scale);
+    const AxisHand hand(c, face);
+    const HandMake &m = kMake[c.k];
+    ASSERT_LE(hand.innerA, hand.innerBC);
+
+    int wrong = 0;
+    const int reach = static_cast<int>(hand.halfAB) + 2;
+    for (int d = static_cast<int>(std::ceil(hand.bands[0].from)) - 1; d <= hand.tip + reach; ++d)
+        for (int e = -reach; e <= reach; ++e) {
+            const std::array<double, 3> cover = hand.Coverage(d, e);
+            const bool whole = std::all_of(cover.begin(), cover.end(),
+                                           [](double v) { return v == 0.0 || v == 1.0; });
+            const double laid = AxisHand::Laid(cover);
+            const QRgb p = hand.At(d, e);
+            const int got[3] = {qRed(p), qGreen(p), qBlue(p)};
+            for (int ch = 0; ch < 3; ++ch) {
+                const double expected = m.rgb[ch] * laid;
+                if (std::fabs(got[ch] - expected) > (whole ? 2.5 : 4.0) && wrong++ < 8)
+                    ADD_FAILURE() << "along " << d << ", across " << e << ", channel " << ch
+                                  << ": " << got[ch] << " where " << expected << " belongs";
+            }
+        }
+    EXPECT_EQ(wrong, 0);
+
+    // The darkest middle line, counted across the hand between the inner end of C and the tip:
+    // the third layer's share of each pixel adds up to the width of stroke C, and the layers
+    // beneath it to that of A and B.
+    const int d = (hand.innerBC + hand.tip) / 2;
+    const double three = hand.LaidAt(d, 0);
+    const double two = hand.LaidAt(d, static_cast<int>(std::floor(hand.halfAB - 0.5)));
+    ASSERT_GT(three, two);
+    double middle = 0, broad = 0;
+    for (int e = -reach; e <= reach; ++e) {
+        const double laid = hand.LaidAt(d, e);
+        middle += std::clamp((laid - two) / (three - two), 0.0, 1.0);
+        broad += std::clamp(laid / two, 0.0, 1.0);
+    }
+    EXPECT_NEAR(middle, 2 * hand.halfC, 0.25);
+    EXPECT_NEAR(broad, 2 * hand.halfAB, 0.5);
+}
+
+// The shadow is stroke A of the hand in black at alpha 96, moved k pixels right and down, blurred
+// by R(4 x S) and laid at (1, 1). Read back through the hand (whose own share is known from its
+// colour) and beside it, across the inner part of the hand: all of it black, as much of it as the
+// stroke's width at alpha 96, centred k + 1 pixels toward the lower right, and reaching R(4 x S)
+// beyond the moved stroke on either side, so further out on the lower right than on the upper
+// left.
+TEST_P(ClockFaceStrokes, ShadowFallsBlurredToTheLowerRight)
+{
+    const StrokeCase c = GetParam();
+    const Picture face = Face(c.T, c.scale);
+    const AxisHand hand(c, face);
+    const int shift = c.k + 1;
+    const int blur = R(4.0 * c.scale);
+    // Along the hand the shadow moves outward for a hand pointing down, inward for one pointing
+    // left; only where the whole blur lies within the moved stroke does a cut across it hold all
+    // of it. The black centre ornament (its cross-bars stand s + s div 2 from the centre, s being
+    // W div 30, and are a pen width W div 100 wide) is kept out too.
+    const int along = c.axis == Axis::Down ? shift : -shift;
+    const int ornament = face.Width() / 30 + face.Width() / 30 / 2 + face.Width() / 100 + 1;
+    const int from = std::max(
+        static_cast<int>(std::ceil(hand.innerA - hand.halfAB + along + blur)) + 1, ornament + 1);
+    const int to = static_cast<int>(std::floor(hand.tip + hand.halfAB + along - blur)) - 1;
+    ASSERT_LT(from, to);
+    const int side = static_cast<int>(hand.halfAB) + shift + blur + 4;
+
+    double mass = 0, moment = 0;
+    int below = -side, above = -side, cuts = 0, coloured = 0;
+    for (int d = from; d <= to; ++d, ++cuts)
+        for (int e = -side; e <= side; ++e) {
+            const QRgb p = hand.At(d, e);
+            const double laid = hand.LaidAt(d, e);
+            const double shadow = 1.0 - (1.0 - qAlpha(p) / 255.0) / (1.0 - laid);
+            if (laid < 0.5 / 255 && (qRed(p) | qGreen(p) | qBlue(p)) != 0)
+                ++coloured;  // beside the hand nothing but black
+            mass += shadow;
+            moment += shadow * e;
+            if (qAlpha(p) > 1) {
+                below = std::max(below, e);
+                above = std::max(above, -e);
+            }
+        }
+    EXPECT_EQ(coloured, 0);
+    const double width = 2 * hand.halfAB;
+    EXPECT_NEAR(mass / cuts, kShadowAlpha * width, 0.04 * kShadowAlpha * width);
+    EXPECT_NEAR(moment / mass, shift, 0.25);
+    // The moved stroke's last row or column lies at shift + halfAB - 1/2 (a half-covered one at
+    // shift + halfAB for even widths); the blur carries it R(4 x S) further and no further, its
+    // faint outermost pixel perhaps one short of that.
+    const double edge = hand.halfAB - 0.5;
+    EXPECT_GE(below, shift + edge + blur - 1) << "on the lower right";
+    EXPECT_LE(below, shift + edge + blur + 0.5) << "on the lower right";
+    EXPECT_GE(above, edge - shift + blur - 1) << "on the upper left";
+    EXPECT_LE(above, edge - shift + blur + 0.5) << "on the upper left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, ClockFaceStrokes,
+    ::testing::Values(
+        // hour 4: hour hand left, part and fine hands up
+        StrokeCase{"HourLeft", 4.000f, 0, Axis::Left, 1.0f},
+        StrokeCase{"HourLeftAt2x", 4.000f, 0, Axis::Left, 2.0f},
+        // hour 8: hour hand down, part and fine hands up
+        StrokeCase{"HourDown", 8.000f, 0, Axis::Down, 1.0f},
+        StrokeCase{"HourDownAt1_5", 8.000f, 0, Axis::Down, 1.5f},
+        // 36 parts, a quarter hour: part hand left, fine hand up, hour hand to the lower right
+        StrokeCase{"PartLeft", 10.036f, 1, Axis::Left, 1.0f},
+        StrokeCase{"PartLeftAt2x", 10.036f, 1, Axis::Left, 2.0f},
+        // 72 parts: part hand down, fine hand up, hour hand to the left and a little up
+        StrokeCase{"PartDown", 3.072f, 1, Axis::Down, 1.0f},
+        StrokeCase{"PartDownAt1_5", 3.072f, 1, Axis::Down, 1.5f},
+        // 108.25 parts: fine hand left, part hand right, hour hand up
+        StrokeCase{"FineLeft", 15.10825f, 2, Axis::Left, 1.0f},
+        StrokeCase{"FineLeftAt2x", 15.10825f, 2, Axis::Left, 2.0f},
+        // 36.5 parts: fine hand down, part hand left, hour hand right
+        StrokeCase{"FineDown", 12.0365f, 2, Axis::Down, 1.0f},
+        StrokeCase{"FineDownAt2x", 12.0365f, 2, Axis::Down, 2.0f}),
+    [](const ::testing::TestParamInfo<StrokeCase> &info) { return std::string(info.param.name); });
 
 // ---- days line ----------------------------------------------------------------------------
 

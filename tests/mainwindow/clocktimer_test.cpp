@@ -243,6 +243,64 @@ TEST_F(ClockTimerTest, DaysFromTodayAfterAnEntry)
     EXPECT_EQ(DaysFromToday, "-42 дня");
 }
 
+// The tick after a date is entered recomputes the sunrise and sunset for the entered day, on the
+// local clock of that day: Moscow kept UTC+4 from March 2011 until 26 October 2014, so a day of
+// 2013 shows its times an hour later than today's UTC+3 would. The expected hours are those of an
+// independent ephemeris (PyEphem, 55.75 N 37.62 E, the Sun's centre at -50'), like the calendar's
+// own Moscow reference days.
+struct EnteredDayCase {
+    const char *what;
+    const char *day;
+    int monthIndex;
+    const char *year;
+    float sunRise, sunSet;  // hours of the local clock
+};
+
+class ClockTimerEnteredDay : public ClockTimerTest,
+                             public ::testing::WithParamInterface<EnteredDayCase> {};
+
+TEST_P(ClockTimerEnteredDay, TheNextTickGivesTheSunOfTheEnteredDayOnItsOwnClock)
+{
+    const EnteredDayCase c = GetParam();
+    constexpr float kMinute = 1.0f / 60.0f;
+    Settings.Latitude = 55.75f;
+    Settings.Longitude = 37.62f;
+    const double t = LocalTime(2024, 3, 15, 10, 0, 0);
+    Tick(t);
+    EXPECT_NEAR(state.SunRise, 6.7338f, kMinute);  // 06:44 on 15 March 2024
+    EXPECT_NEAR(state.SunSet, 18.5623f, kMinute);  // 18:34
+
+    w.SetCivil(c.day, c.monthIndex, c.year);
+    w.Leave(DateBoxId::ChrYear);
+    ASSERT_TRUE(DateChosen);
+    const double entered = ShownDate.CurrentJD;
+    EXPECT_NEAR(state.SunRise, 6.7338f, kMinute) << "not before the tick";
+
+    Tick(t + 0.5 * kSecond);
+    EXPECT_EQ(ShownDate.CurrentJD, entered);  // the entered day stays shown
+    EXPECT_EQ(w.BoxText(DateBoxId::ChrYear), c.year);
+    EXPECT_FALSE(DateChosen);
+    EXPECT_NEAR(state.SunRise, c.sunRise, kMinute);
+    EXPECT_NEAR(state.SunSet, c.sunSet, kMinute);
+
+    // The update runs once: the next tick keeps what it found.
+    Tick(t + 1.0 * kSecond);
+    EXPECT_NEAR(state.SunRise, c.sunRise, kMinute);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, ClockTimerEnteredDay,
+    ::testing::Values(
+        // UTC+3: 03:44:40 and 21:18:08
+        EnteredDayCase{"Midsummer2024", "21", 5, "2024", 3.7445f, 21.3024f},
+        // UTC+4: 04:44:34 and 22:18:01
+        EnteredDayCase{"Midsummer2013", "21", 5, "2013", 4.7430f, 22.3003f},
+        // UTC+4: 09:49:17 and 17:29:09
+        EnteredDayCase{"Winter2013", "15", 0, "2013", 9.8215f, 17.4859f}),
+    [](const ::testing::TestParamInfo<EnteredDayCase> &info) {
+        return std::string(info.param.what);
+    });
+
 TEST(DaysFromTodayTextTest, RussianEndings)
 {
     struct Case {

@@ -1,5 +1,5 @@
 // The paint of the main window, checked by its pixels: the ring of ornament tiles, the header
-// lines in their rows and colours, the holiday fitting, the places of the prepared pictures, the
+// lines in their rows, colours and sizes, the holiday fitting, the places of the prepared pictures, the
 // sound-off sign, the arrow strip, the grid view with its backdrop and the busy flag of the grid
 // picture.
 #include "mainwindow/mainpaint.h"
@@ -334,19 +334,6 @@ TEST_P(MainPaintHeaderLine, DrawnInItsColourInItsRows)
         bearings = (own.left - margin) + (own.right + 1 - margin - int(std::lround(width)));
     }
     EXPECT_NEAR(all.left + all.right + 1, header.Width() + bearings, 3 * scale);
-
-    // The weekday line shows the weekday's own name: its glyphs span what the name drawn alone
-    // in the line's font spans.
-    if (c.line == Line::Weekday) {
-        FontOld->SetSizeInPixels(static_cast<float>(At(24, scale)));
-        FontOld->SetBold(false);
-        FontOld->SetWidthFactor(0.85f);
-        const int margin = 20;
-        Picture alone(int(FontOld->TextWidth(c.text)) + 2 * margin, header.Height());
-        FontOld->DrawText(alone, c.text, margin, 0, c.colour);
-        const Ink own = InkOf(alone, c.colour), drawn = InkOf(header, c.colour);
-        EXPECT_NEAR(drawn.right - drawn.left, own.right - own.left, 2 * scale) << c.text;
-    }
 }
 
 const HeaderLineCase HeaderLineCases[] = {
@@ -369,6 +356,92 @@ const HeaderLineCase HeaderLineCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lines, MainPaintHeaderLine,
                          ::testing::Combine(::testing::ValuesIn(HeaderLineCases),
+                                            ::testing::Values(1.0f, 2.0f)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).label) + "_" +
+                                    (std::get<1>(info.param) == 1.0f ? "1x" : "2x");
+                         });
+
+// The lines of FontOld above the year lines, each at its own pixel size and width factor.
+struct LineFontCase {
+    const char *label;
+    void (*show)();    // puts the line (and only what it needs) into the header
+    const char *text;  // what the line reads
+    Rgba colour;
+    int designY;
+    int designSize;
+    float widthFactor;
+    bool contour;      // over a white contour of its glyphs
+    int designRowsTo;  // the line's rows end above this design row (the holiday's below the mark)
+};
+
+class MainPaintLineFont : public MainPaint,
+                          public ::testing::WithParamInterface<std::tuple<LineFontCase, float>> {};
+
+// How much of the green of a white ground a line's glyphs take away at a pixel: the lines'
+// colours have no green, so it is the glyphs' cover there, and a white contour beneath them
+// vanishes on white.
+double GlyphCover(const Picture &p, int x, int y)
+{
+    return 1.0 - p.Pixel(x, y).g / 255.0;
+}
+
+Picture OnWhite(const Picture &p)
+{
+    Picture ground(p.Width(), p.Height(), White);
+    ground.PutImage(0, 0, p);
+    return ground;
+}
+
+// The line's glyphs cover, pixel by pixel, what its text drawn alone covers in FontOld at
+// R(size x S) pixels and the line's width factor, centred by that width at R(y x S): another
+// size or width factor moves, widens or heightens them. The text alone is drawn onto white where
+// the line lies over its white contour.
+TEST_P(MainPaintLineFont, GlyphsAreTheTextAtTheLinesSizeAndWidthFactor)
+{
+    const auto [c, scale] = GetParam();
+    c.show();
+    const Picture header = OnWhite(Header(scale));
+
+    FontOld->SetSizeInPixels(static_cast<float>(At(c.designSize, scale)));
+    FontOld->SetBold(false);
+    FontOld->SetWidthFactor(c.widthFactor);
+    const int W = header.Width();
+    const int x = R((static_cast<float>(W) - FontOld->TextWidth(c.text)) / 2.0f);
+    Picture alone(W, header.Height());
+    if (c.contour)
+        alone.Fill(White);
+    FontOld->DrawText(alone, c.text, static_cast<float>(x), static_cast<float>(At(c.designY, scale)),
+                      c.colour);
+    alone = OnWhite(alone);
+
+    double own = 0, differ = 0;
+    for (int y = 0; y < At(c.designRowsTo, scale); ++y)
+        for (int px = 0; px < W; ++px) {
+            const double a = GlyphCover(alone, px, y);
+            own += a;
+            differ += std::fabs(a - GlyphCover(header, px, y));
+        }
+    ASSERT_GT(own, 20 * scale * scale);
+    // What differs is the fringe of the subpixel rendering where the contour thins out.
+    EXPECT_LE(differ, 0.08 * own) << "of " << own;
+}
+
+const LineFontCase LineFontCases[] = {
+    {"Date", [] { HeaderTexts.SlvDateText = "1 Рамхатъ, 7520"; }, "1 Рамхатъ, 7520", Navy, 2, 18,
+     0.9f, true, 74},
+    {"WeekdayNavy", [] { ShownDate.SlvWeekday = 0; }, "Понедѣльникъ", Navy, 20, 24, 0.85f, true, 74},
+    {"WeekdayRed", [] { ShownDate.SlvWeekday = 8; }, "Недѣля", Red, 20, 24, 0.85f, true, 74},
+    {"TomorrowMark",
+     [] {
+         HeaderTexts.HolidayName = "Дый";
+         HeaderTexts.HolidayIsTomorrow = true;
+     },
+     "завтра:", Purple, 42, 14, 1.0f, false, 58},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, MainPaintLineFont,
+                         ::testing::Combine(::testing::ValuesIn(LineFontCases),
                                             ::testing::Values(1.0f, 2.0f)),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).label) + "_" +
