@@ -84,12 +84,7 @@ void TMainForm::FormResize()
 
         // 4. The font size of the boxes, the labels, the check box and the button.
         const int fontSize = static_cast<int>(Round(static_cast<float>(DesignFontSize) * scale));
-        for (QWidget *control : {static_cast<QWidget *>(SlvDayBox), static_cast<QWidget *>(SlvMonBox),
-                                 static_cast<QWidget *>(SlvYearBox), static_cast<QWidget *>(ChrDayBox),
-                                 static_cast<QWidget *>(ChrMonBox), static_cast<QWidget *>(ChrYearBox),
-                                 static_cast<QWidget *>(ChrDowLabel), static_cast<QWidget *>(ChrTimeLabel),
-                                 static_cast<QWidget *>(VecherMark), static_cast<QWidget *>(SlvTimeLabel),
-                                 static_cast<QWidget *>(SlvTimeButton)}) {
+        for (QWidget *control : OverlayControls()) {
             QFont font = control->font();
             font.setPixelSize(fontSize);
             control->setFont(font);

@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -219,6 +220,9 @@ private:
     // Connects the components' events to the window's handlers; the one place where that
     // happens.
     void WireEvents();
+    // The ordinary controls that lie over the painted surface: the six date boxes, the labels,
+    // the evening mark and the button that returns to now.
+    std::array<QWidget *, 11> OverlayControls() const;
     // Hooks the application's deactivate, end-session and query-end-session events.
     void HookApplicationEvents();
     // The date boxes' share of the event filter: a key press goes to the box's key-down

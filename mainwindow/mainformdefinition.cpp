@@ -169,16 +169,17 @@ PointerDelivery TMainForm::DeliveryOf(const QObject *control) const
     return {};
 }
 
+std::array<QWidget *, 11> TMainForm::OverlayControls() const
+{
+    return {SlvDayBox, SlvMonBox, SlvYearBox, ChrDayBox,  ChrMonBox,    ChrYearBox,
+            ChrDowLabel, ChrTimeLabel, VecherMark, SlvTimeLabel, SlvTimeButton};
+}
+
 void TMainForm::WireEvents()
 {
     // Key preview: the window sees every key press of its controls first (the editable boxes'
     // line edits included), and the pointer events of the controls that deliver them.
-    for (QWidget *control : {static_cast<QWidget *>(SlvDayBox), static_cast<QWidget *>(SlvMonBox),
-                             static_cast<QWidget *>(SlvYearBox), static_cast<QWidget *>(ChrDayBox),
-                             static_cast<QWidget *>(ChrMonBox), static_cast<QWidget *>(ChrYearBox),
-                             static_cast<QWidget *>(ChrDowLabel), static_cast<QWidget *>(ChrTimeLabel),
-                             static_cast<QWidget *>(VecherMark), static_cast<QWidget *>(SlvTimeLabel),
-                             static_cast<QWidget *>(SlvTimeButton)}) {
+    for (QWidget *control : OverlayControls()) {
         control->installEventFilter(this);
         if (auto *box = qobject_cast<QComboBox *>(control); box != nullptr && box->lineEdit() != nullptr)
             box->lineEdit()->installEventFilter(this);
