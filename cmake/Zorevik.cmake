@@ -34,13 +34,22 @@ function(zorevik_apply_variant target variant)
   endif()
 endfunction()
 
-# zorevik_library(<name> [SOURCES files...] [DEPS other zorevik libraries] [LIBS external targets])
-# Builds zorevik_<name> (and zorevik_<name>_san) from the given sources, or from every .cpp of the
-# calling folder when no SOURCES are given.
+# zorevik_library(<name> [SUBDIRS folders...] [SOURCES files...] [DEPS other zorevik libraries]
+#                 [LIBS external targets])
+# Builds zorevik_<name> (and zorevik_<name>_san) from the given sources, or from every .cpp and .h
+# of the listed subfolders of the calling folder, or of the calling folder itself when neither is
+# given.
 function(zorevik_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;SOURCES;DEPS;LIBS" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
+  elseif(ARG_SUBDIRS)
+    set(srcs "")
+    foreach(sub ${ARG_SUBDIRS})
+      file(GLOB sub_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp
+                                           ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h)
+      list(APPEND srcs ${sub_srcs})
+    endforeach()
   else()
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
@@ -58,11 +67,12 @@ function(zorevik_library name)
 endfunction()
 
 # zorevik_test_suite(<name> [DEPS ...] [LIBS ...] [QT_MAIN] [LABELS ...] [ENV ...])
-# One GoogleTest program per subsystem from every .cpp of tests/<name>/, registered with CTest in
-# each variant. QT_MAIN links a main() that creates a QApplication on the offscreen platform.
+# One GoogleTest program per subsystem from every .cpp of tests/<name>/ and its subfolders,
+# registered with CTest in each variant. QT_MAIN links a main() that creates a QApplication on the
+# offscreen platform.
 function(zorevik_test_suite name)
   cmake_parse_arguments(ARG "QT_MAIN" "" "DEPS;LIBS;LABELS;ENV" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   foreach(variant ${ZOREVIK_VARIANTS})
     zorevik_suffix(${variant} sfx)
     set(target ${name}_tests${sfx})

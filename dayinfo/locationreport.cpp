@@ -1,11 +1,11 @@
 #include "dayinfo/locationreport.h"
 
 #include "calendar/mathutil.h"
-#include "calendar/showndate.h"
+#include "mainwindow/dateentry/showndate.h"
 #include "calendar/slavictime.h"
 #include "calendar/sunmoon.h"
-#include "mainwindow/clocknow.h"
-#include "mainwindow/settings.h"
+#include "mainwindow/clock/clocknow.h"
+#include "mainwindow/form/settings.h"
 #include "platform/clock.h"
 
 #include <charconv>

@@ -2,11 +2,11 @@
 
 #include "calendar/daynumber.h"
 #include "calendar/mathutil.h"
-#include "calendar/showndate.h"
+#include "mainwindow/dateentry/showndate.h"
 #include "dayinfo/infocontent.h"
 #include "dayinfo/locationreport.h"
-#include "mainwindow/clocknow.h"
-#include "mainwindow/texttables.h"
+#include "mainwindow/clock/clocknow.h"
+#include "texts/texttables.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "dayinfo/topictext.h"
 
 #include "dayinfo/infocontent.h"
-#include "infotestsupport.h"
+#include "dayinfo/infotestsupport.h"
 
 #include <gtest/gtest.h>
 

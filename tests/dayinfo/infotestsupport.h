@@ -2,10 +2,10 @@
 // text came from, and a fixture that resets the info state around each test.
 #pragma once
 
-#include "calendar/showndate.h"
+#include "mainwindow/dateentry/showndate.h"
 #include "dayinfo/infocontent.h"
-#include "mainwindow/clocknow.h"
-#include "mainwindow/texttables.h"
+#include "mainwindow/clock/clocknow.h"
+#include "texts/texttables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "dayinfo/locationreport.h"
 
 #include "calendar/daynumber.h"
-#include "calendar/showndate.h"
-#include "infotestsupport.h"
-#include "mainwindow/clocknow.h"
-#include "mainwindow/settings.h"
+#include "mainwindow/dateentry/showndate.h"
+#include "dayinfo/infotestsupport.h"
+#include "mainwindow/clock/clocknow.h"
+#include "mainwindow/form/settings.h"
 
 #include <gtest/gtest.h>
 

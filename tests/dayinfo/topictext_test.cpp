@@ -1,11 +1,11 @@
 #include "dayinfo/topictext.h"
 
 #include "calendar/daynumber.h"
-#include "calendar/showndate.h"
+#include "mainwindow/dateentry/showndate.h"
 #include "dayinfo/infocontent.h"
-#include "infotestsupport.h"
-#include "mainwindow/clocknow.h"
-#include "mainwindow/texttables.h"
+#include "dayinfo/infotestsupport.h"
+#include "mainwindow/clock/clocknow.h"
+#include "texts/texttables.h"
 
 #include <gtest/gtest.h>
 

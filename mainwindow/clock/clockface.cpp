@@ -1,0 +1,211 @@
+#include "mainwindow/clock/clockface.h"
+
+#include "calendar/mathutil.h"
+#include "mainwindow/form/loading.h"
+#include "mainwindow/form/settings.h"
+#include "platform/systemtext.h"
+#include "platform/textdrawer.h"
+
+#include <cmath>
+#include <exception>
+#include <numbers>
+#include <string_view>
+
+namespace zorevik {
+namespace {
+
+constexpr Rgba kBlack = RgbHex(0x000000);
+constexpr Rgba kLabelContour = RgbHex(0xFFFFFF);
+constexpr Rgba kLabelGlyphs = RgbHex(0x000080);
+constexpr Rgba kShadow = RgbHex(0x000000, 96);
+
+// The four labels: the Cyrillic numerals of the hours 16, 4, 8 and 12, each with a "^".
+constexpr std::string_view kLabel16 = "SI^";
+constexpr std::string_view kLabel4 = "Д'^";
+constexpr std::string_view kLabel8 = "И'^";
+constexpr std::string_view kLabel12 = "ВI^";
+
+// One hand: its colour, its length as a share of the radius, and where strokes B and C end.
+struct HandLook {
+    Rgba colour;
+    float length;
+    float innerBC;
+};
+
+constexpr HandLook kHands[3] = {
+    {RgbHex(0x007F00, 63), 0.4f, 0.33f},  // hour
+    {RgbHex(0xFF7F00, 63), 0.6f, 0.75f},  // part
+    {RgbHex(0xFF0000, 63), 0.8f, 0.82f},  // fine
+};
+
+int R(float v) { return static_cast<int>(Round(v)); }
+int R(double v) { return static_cast<int>(Round(v)); }
+
+struct Point {
+    int x;
+    int y;
+};
+
+// The three strokes of a hand, all from its tip toward the centre.
+struct HandStrokes {
+    Point tip;
+    Point innerA;   // stroke A, the broad body
+    Point innerBC;  // strokes B and C, the outer part and the middle line
+    float widthAB;
+    float widthC;
+};
+
+void DrawLabels(Picture &face, FreeTypeFont &font, float scale, bool oldClock)
+{
+    font.SetSizeInPixels(static_cast<float>(R(22.0f * scale)));
+    const int W = face.Width(), H = face.Height();
+    const float th = font.TextHeight();
+    const int bottomY = H - R(th * 4.0f / 5.0f);
+    const int sideY = R(static_cast<float>(H) - th) / 2 + 3;
+
+    // The contour is a line of two design pixels along the glyphs' edges, half of it outside.
+    const float contourWidth = 2.0f * scale;
+    auto draw = [&](std::string_view text, int x, int y) {
+        font.DrawTextContour(face, text, static_cast<float>(x), static_cast<float>(y), kLabelContour,
+                             contourWidth);
+        font.DrawText(face, text, static_cast<float>(x), static_cast<float>(y), kLabelGlyphs);
+    };
+    auto centredX = [&](std::string_view text) {
+        return R(static_cast<float>(W) - font.TextWidth(text)) / 2;
+    };
+
+    draw(kLabel16, centredX(kLabel16) + 1, oldClock ? bottomY : 4);
+    draw(kLabel4, 5, sideY);
+    draw(kLabel8, centredX(kLabel8) + 3, oldClock ? 4 : bottomY + 2);
+    draw(kLabel12, W - R(font.TextWidth(kLabel12)) - 3, sideY);
+}
+
+void DrawTickMarks(Picture &face, int cx, int cy, int w)
+{
+    const Pen pen{static_cast<float>(w), PenStyle::Dotted, LineCap::Square};
+    for (int i = 0; i < 16; ++i) {
+        if (i % 4 == 0)
+            continue;  // the labelled places
+        const double a = 2.0 * std::numbers::pi * i / 16.0;
+        const int dx = -R(cx * std::sin(a) * 0.95);
+        const int dy = R(cy * std::cos(a) * 0.95);
+        face.DrawLineAntialias(static_cast<float>(cx + dx), static_cast<float>(cy + dy),
+                               static_cast<float>(cx + R(0.9 * dx)),
+                               static_cast<float>(cy + R(0.9 * dy)), kBlack, pen);
+    }
+}
+
+void DrawCentreOrnament(Picture &face, int cx, int cy, int w)
+{
+    const Pen pen{static_cast<float>(w), PenStyle::Solid, LineCap::Square};
+    const int s = face.Width() / 30, h = s / 2;
+    auto line = [&](int x1, int y1, int x2, int y2) {
+        face.DrawLineAntialias(static_cast<float>(x1), static_cast<float>(y1),
+                               static_cast<float>(x2), static_cast<float>(y2), kBlack, pen);
+    };
+    face.EllipseAntialias(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(s),
+                          static_cast<float>(s), kBlack, static_cast<float>(w));
+    line(cx, cy - s - h, cx, cy + s + h);
+    line(cx - s - h, cy, cx + s + h, cy);
+    line(cx - h, cy - s - h, cx + h, cy - s - h);
+    line(cx - h, cy + s + h, cx + h, cy + s + h);
+    line(cx - s - h, cy - h, cx - s - h, cy + h);
+    line(cx + s + h, cy - h, cx + s + h, cy + h);
+}
+
+// The hands' angles for T: the parts turned back into a fraction of the hour (15.072 gives 15.5),
+// one turn in 16 hours, one turn an hour and one turn a part.
+void HandAngles(float T, float angles[3])
+{
+    const float v = static_cast<float>(Trunc(T)) + Frac(T) * 1000.0f / 144.0f;
+    constexpr double turn = 2.0 * std::numbers::pi;
+    angles[0] = static_cast<float>(turn * v / 16.0);
+    angles[1] = static_cast<float>(turn * Frac(v));
+    angles[2] = static_cast<float>(turn * Frac(144.0f * Frac(v)));
+}
+
+HandStrokes Hand(int k, float angle, int cx, int cy, float scale, bool oldClock)
+{
+    const HandLook &look = kHands[k];
+    const float X = std::sin(angle) * static_cast<float>(cx) * look.length;
+    const float Yup = std::cos(angle) * static_cast<float>(cy) * look.length;
+    const float Y = oldClock ? Yup : -Yup;
+    const float shareA = 2.0f / 3.0f / static_cast<float>(k + 2);
+    HandStrokes hand;
+    hand.tip = {cx - R(X), cy + R(Y)};
+    hand.innerA = {cx - R(X * shareA), cy + R(Y * shareA)};
+    hand.innerBC = {cx - R(X * look.innerBC), cy + R(Y * look.innerBC)};
+    hand.widthAB = static_cast<float>(R(static_cast<float>(9 - 2 * k) * scale));
+    hand.widthC = static_cast<float>(R(static_cast<float>(5 - 2 * k) * scale));
+    return hand;
+}
+
+void Stroke(Picture &target, Point from, Point to, int shift, float width, Rgba colour)
+{
+    target.DrawLineAntialias(static_cast<float>(from.x + shift), static_cast<float>(from.y + shift),
+                             static_cast<float>(to.x + shift), static_cast<float>(to.y + shift),
+                             colour, Pen{width, PenStyle::Solid, LineCap::Square});
+}
+
+}  // namespace
+
+Picture RenderSlavicClock(float T, const ClockFaceSources &sources)
+{
+    const float S = sources.Scale;
+    const int W = R(152.0f * S), H = R(110.0f * S);
+    const int cx = W / 2, cy = H / 2;
+    Picture face(W, H);
+
+    // The days line: bold serif text centred, its top two line heights above the centre.
+    if (!sources.DaysFromToday.empty()) {
+        const SystemFont serif{"Serif", R(12.0f * S), true};
+        const QSize size = SystemTextSize(serif, sources.DaysFromToday);
+        DrawSystemText(face, serif, R((W - size.width()) / 2.0), R(H / 2.0 - 2.0 * size.height()),
+                       sources.DaysFromToday, kBlack);
+    }
+
+    if (sources.FontClock != nullptr)
+        DrawLabels(face, *sources.FontClock, S, sources.OldClock);
+
+    const int w = W / 100;
+    DrawTickMarks(face, cx, cy, w);
+    DrawCentreOrnament(face, cx, cy, w);
+
+    float angles[3];
+    HandAngles(T, angles);
+    HandStrokes hands[3];
+    for (int k = 0; k < 3; ++k)
+        hands[k] = Hand(k, angles[k], cx, cy, S, sources.OldClock);
+
+    // The shadow: the broad stroke of each hand, moved k pixels right and down, blurred, blended
+    // at (1, 1).
+    Picture shadow(W, H);
+    for (int k = 0; k < 3; ++k)
+        Stroke(shadow, hands[k].tip, hands[k].innerA, k, hands[k].widthAB, kShadow);
+    try {
+        face.PutImage(1, 1, shadow.RadialBlurFast(R(4.0f * S)));
+    } catch (const std::exception &) {
+        // the face goes on without its shadow
+    }
+
+    for (int k = 0; k < 3; ++k) {
+        const HandStrokes &hand = hands[k];
+        const Rgba colour = kHands[k].colour;
+        Stroke(face, hand.tip, hand.innerA, 0, hand.widthAB, colour);
+        Stroke(face, hand.tip, hand.innerBC, 0, hand.widthAB, colour);
+        Stroke(face, hand.tip, hand.innerBC, 0, hand.widthC, colour);
+    }
+    return face;
+}
+
+void DrawSlavicClock(float T, FreeTypeFont *fontClock, const std::string &daysFromToday)
+{
+    ClockFaceSources sources;
+    sources.Scale = Settings.Scale.load();
+    sources.OldClock = Settings.OldClock;
+    sources.DaysFromToday = daysFromToday;
+    sources.FontClock = fontClock;
+    ClockBmp = RenderSlavicClock(T, sources);
+}
+
+}  // namespace zorevik

@@ -1,0 +1,102 @@
+// The main window as the clock timer sees it: the time captions, the window caption and the
+// application title, the repaints and the event pass within a tick, the countdown window, Tag,
+// the chime, the size of SunBox; and the window's timer handler, whose body is Timer_2HzTimer
+// (clocktimer.h).
+#include "mainwindow/form/mainform.h"
+
+#include "mainwindow/form/closeform.h"
+#include "mainwindow/form/handlerguard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QToolButton>
+#include <QWindow>
+
+namespace zorevik {
+
+void TMainForm::Timer_2HzTimer()
+{
+    RunHandler([this] { zorevik::Timer_2HzTimer(*this, ClockTimerState); });
+}
+
+void TMainForm::SetSlvTimeLabelCaption(const std::string &Caption)
+{
+    SlvTimeLabel->setText(QString::fromStdString(Caption));
+}
+
+void TMainForm::SetSlvTimeButtonCaption(const std::string &Caption)
+{
+    SlvTimeButton->setText(QString::fromStdString(Caption));
+}
+
+void TMainForm::SetChrTimeLabelCaption(const std::string &Caption)
+{
+    ChrTimeLabel->setText(QString::fromStdString(Caption));
+}
+
+void TMainForm::SetWindowCaption(const std::string &Caption)
+{
+    setWindowTitle(QString::fromStdString(Caption));
+}
+
+void TMainForm::SetApplicationTitle(const std::string &Title)
+{
+    QGuiApplication::setApplicationDisplayName(QString::fromStdString(Title));
+    // The window system shows a window's caption followed by the application's name unless the
+    // caption already ends with it; the caption is handed over again, now that both agree.
+    if (QWindow *window = windowHandle(); window != nullptr)
+        window->setTitle(window->title());
+}
+
+void TMainForm::InvalidateMainWindow()
+{
+    update();
+}
+
+void TMainForm::InvalidateInfoWindow()
+{
+    // The info window is the top-level window named InForm (its module creates it).
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QStringLiteral("InForm"))
+            window->update();
+    }
+}
+
+void TMainForm::ProcessPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+bool TMainForm::CloseCountdownShown() const
+{
+    return CloseForm != nullptr && CloseForm->isVisible();
+}
+
+void TMainForm::SetTag(int NewTag)
+{
+    Tag = NewTag;
+}
+
+void TMainForm::PlaySound(int Sound, int Repeats)
+{
+    // The sound player's PlaySound(Sound, Repeats) is called here; it comes with the sound
+    // playback.
+    (void)Sound, (void)Repeats;
+}
+
+int TMainForm::CurrentSunBoxWidth() const
+{
+    return SunBox->width();
+}
+
+int TMainForm::CurrentSunBoxHeight() const
+{
+    return SunBox->height();
+}
+
+int TMainForm::WindowHeight() const
+{
+    return height();
+}
+
+}  // namespace zorevik
