@@ -119,11 +119,20 @@ public:
     void Timer_10HzTimer();
     void Timer_100HzTimer();
 
+    // The steps of one animation tick, in the order Timer_10HzTimer runs them.
+    void StepModeChange();
+    void StepGridDragSampling();
+    void StepGridMotion();
+    void StepInfoHeight();
+    void StepInfoDragSampling();
+    void StepInfoMotion();
+
     // Display modes: enables or disables the six date boxes and VecherMark (and, when enabling,
     // gives SlvDayBox the focus).
     void EnableDateBoxes(bool Enable);
 
-    // The info window.
+    // The info window: the topic of a point of the window (window coordinates), opening it.
+    void ShowInfoAt(int X, int Y);
     void OpenInfoWindow(QPoint P);
     void SetInfoFormHeight(int NewHeight);
 

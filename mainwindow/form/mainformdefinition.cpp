@@ -232,8 +232,8 @@ void TMainForm::WireEvents()
             [this] { RunHandler([this] { SlvTimeButtonClick(SlvTimeButton); }); });
 
     connect(Timer_2Hz, &QTimer::timeout, this, &TMainForm::Timer_2HzTimer);
-    // Timer_10Hz (Timer_10HzTimer, the animation) and Timer_100Hz (Timer_100HzTimer, the sound)
-    // are connected here by their concerns.
+    connect(Timer_10Hz, &QTimer::timeout, this, [this] { RunHandler([this] { Timer_10HzTimer(); }); });
+    // Timer_100Hz (Timer_100HzTimer, the sound) is connected here by its concern.
 }
 
 }  // namespace zorevik

@@ -31,6 +31,9 @@ extern bool BoundsAnimating;  // set with LayoutAnimating, cleared one tick afte
 extern bool SwipePending;     // a left press may become a swipe
 extern std::int32_t SwipeStartX, SwipeStartY;
 
+// True when no motion of the animation timer is under way (the timer's switch-off rule).
+bool AnimationAtRest();
+
 // Counters of the 500 ms clock timer.
 extern std::int32_t HoverTicks;      // the arrow strip is shown while above 0
 extern std::int32_t LongPressTicks;  // ticks until a held left button counts as a long press
