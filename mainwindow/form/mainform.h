@@ -119,6 +119,12 @@ public:
     void Timer_10HzTimer();
     void Timer_100HzTimer();
 
+    // The month grid's pointer branches (window coordinates): a left press inside the grid
+    // (true when it was inside), a move and a left release while it is dragged.
+    bool GridMouseDown(int X, int Y);
+    void GridMouseMove(int X, int Y);
+    void GridMouseUp(int X, int Y);
+
     // The steps of one animation tick, in the order Timer_10HzTimer runs them.
     void StepModeChange();
     void StepGridDragSampling();
