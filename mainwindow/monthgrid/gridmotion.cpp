@@ -30,13 +30,15 @@ void WakeBmpThread()
         BmpThread->Resume();
 }
 
-// SorokovnikDrag on the drawing thread's pending shifts; nothing once the thread was told to end.
-void DragWithThread()
+// Runs a drag step on the drawing thread's pending shifts and wakes the thread when the step
+// asks for it; nothing once the thread was told to end.
+template <class DragStep>
+void DragWithThread(DragStep step)
 {
     if (BmpThread == nullptr)
         return;
     TGridShifts p{BmpThread->DeltaYear, BmpThread->DeltaMonth, BmpThread->DeltaX, BmpThread->DeltaY};
-    const bool wake = SorokovnikDrag(GridViewState, p, ShownGridDate());
+    const bool wake = step(p);
     BmpThread->DeltaYear = p.DeltaYear;
     BmpThread->DeltaMonth = p.DeltaMonth;
     BmpThread->DeltaX = p.DeltaX;
@@ -68,12 +70,7 @@ void TMainForm::GridMouseMove(int X, int Y)
 {
     if (!GridViewState.SorDragging)
         return;
-    TGridViewState &g = GridViewState;
-    g.SorDragDX = g.SorDragX - X;
-    g.SorDragDY = g.SorDragY - Y;
-    g.MouseTravelX = g.MouseDownX - X;
-    g.MouseTravelY = g.MouseDownY - Y;
-    DragWithThread();
+    DragWithThread([X, Y](TGridShifts &p) { return GridMove(GridViewState, p, ShownGridDate(), X, Y); });
     update();
 }
 
@@ -117,7 +114,7 @@ void TMainForm::StepGridMotion()
         PlaySound(5, 0);
 
     const TPoint32 moved = FlingAndSnap(g);
-    DragWithThread();
+    DragWithThread([](TGridShifts &p) { return SorokovnikDrag(GridViewState, p, ShownGridDate()); });
     if (GridAtRest(g, moved)) {
         TGridShifts none;
         ResetGridMotion(g, none);
