@@ -241,3 +241,11 @@ TEST_F(RealTextTable, MonthNamesInTextsAreThoseOfTheMonthTable)
         }
     }
 }
+
+TEST_F(RealTextTable, YearNamesDoNotRepeatTheWordOfTheYearTitle)
+{
+    // The header and the year topic write "Лѣто N (M):" in front of the name already.
+    for (int K = 1; K <= 144; ++K) {
+        EXPECT_NE(Tables->YearNames[K].rfind("Лѣто", 0), 0u) << K << ": " << Tables->YearNames[K];
+    }
+}
