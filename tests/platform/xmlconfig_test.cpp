@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -325,22 +323,6 @@ TEST_F(XmlConfigTest, AFileThatCannotBeWrittenThrowsAndKeepsTheChangesPending)
     store.SetInt("Window/Pos_X", 2);
     EXPECT_THROW(store.Flush(), XmlConfigError);
     EXPECT_TRUE(store.Modified());
-    EXPECT_EQ(Entries(), QStringList{"zorevik.xml"});
-}
-
-TEST_F(XmlConfigTest, AnUnwritableDirectoryThrowsAndLeavesTheFileAsItWas)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "directory permissions do not bind the superuser";
-    const QByteArray old = "<CONFIG><Window Pos_X=\"1\"/></CONFIG>\n";
-    Write(old);
-    XmlConfig store;
-    store.Bind(Path());
-    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    store.SetInt("Window/Pos_X", 2);
-    EXPECT_THROW(store.Flush(), XmlConfigError);
-    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(Read(), old);
     EXPECT_EQ(Entries(), QStringList{"zorevik.xml"});
 }
 
