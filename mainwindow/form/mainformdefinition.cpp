@@ -85,7 +85,10 @@ void TMainForm::BuildMainForm()
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Зоревикъ"));
-    setGeometry(391, 171, 432, 336);
+    // The position is the frame's, as the settings read and write it (the window's left and
+    // top); setGeometry would place the inner area there and the frame above and left of it.
+    resize(432, 336);
+    move(391, 171);
     setMinimumSize(432, 336);
     setMaximumSize(864, 672);
     QPalette palette = this->palette();

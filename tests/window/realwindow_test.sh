@@ -3,7 +3,10 @@
 # manager, started in an empty temporary directory. Checks that the window comes up at its
 # design place and size, that a close request of the window manager closes it and leaves the
 # settings file with the window's position, that a size change keeps the aspect ratio, and that
-# a second start with a prepared settings file (scale 1.5, compact) comes up at that size.
+# a second start with a prepared settings file (scale 1.5, compact) comes up at that size. Then
+# settings that give no position (empty, cut or broken files, rejected values) and hostile ones
+# (a named pipe, a link to /dev/zero, elements nested 10^5 deep): each start shows the window's
+# frame at the design place, and the close leaves a file that cannot be read as it was.
 #   realwindow_test.sh <the zorevik executable>
 set -euo pipefail
 
@@ -151,5 +154,59 @@ win=$(window_of "$app") || fail "no window of the second start appeared"
 expect_geometry "$win" "100 50 240 504"
 close_and_wait "$win" "$app"
 [ "$(attribute Window Compact)" = True ] || fail "Compact is '$(attribute Window Compact)' after the second start"
+
+# Settings that give no position: the frame stands at the design place all the same, and that
+# is what the close saves.
+no_position=(
+    ''
+    '<?xml version="1.0" encoding="UTF-8"?>
+<CONFIG>
+  <Window OnTop="False" Comp'
+    '<CONFIG><Window Pos_X="1" Pos_Y="2"></CONFIG>'
+    '<CONFIG><Window Pos_X="-5" Pos_Y="-1"/></CONFIG>'
+    '<CONFIG><Window Pos_X="abc" Pos_Y="100000"/></CONFIG>'
+)
+for settings in "${no_position[@]}"; do
+    printf '%s' "$settings" >"$run/$settings_name"
+    start_program
+    win=$(window_of "$app") || fail "no window with the settings '$settings'"
+    expect_geometry "$win" "391 171 432 336"
+    close_and_wait "$win" "$app"
+    [ "$(attribute Window Pos_X) $(attribute Window Pos_Y)" = "391 171" ] ||
+        fail "with the settings '$settings' the close saved '$(attribute Window Pos_X) $(attribute Window Pos_Y)'"
+done
+
+# Hostile settings files: the program starts with its defaults at once and leaves a file it
+# could not read as it was; a file nested too deep counts as not well-formed and is replaced.
+rm -f "$run/$settings_name"
+mkfifo "$run/$settings_name"
+start_program
+win=$(window_of "$app") || fail "no window with a named pipe as the settings file"
+expect_geometry "$win" "391 171 432 336"
+close_and_wait "$win" "$app"
+[ -p "$run/$settings_name" ] || fail "the named pipe was replaced"
+
+rm -f "$run/$settings_name"
+ln -s /dev/zero "$run/$settings_name"
+start_program
+win=$(window_of "$app") || fail "no window with a link to /dev/zero as the settings file"
+expect_geometry "$win" "391 171 432 336"
+close_and_wait "$win" "$app"
+[ "$(readlink "$run/$settings_name")" = /dev/zero ] || fail "the link to /dev/zero was replaced"
+
+rm -f "$run/$settings_name"
+{
+    printf '<CONFIG><Window Pos_X="100" Pos_Y="50"/>'
+    for _ in $(seq 1000); do printf '<n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n>'; done
+    for _ in $(seq 1000); do printf '</n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n>'; done
+    printf '</CONFIG>\n'
+} >"$run/$settings_name"
+start_program
+win=$(window_of "$app") || fail "no window with settings nested 10^5 deep"
+expect_geometry "$win" "391 171 432 336"
+close_and_wait "$win" "$app"
+size=$(stat -c %s "$run/$settings_name")
+[ "$size" -lt 4096 ] || fail "the close wrote $size bytes for settings nested 10^5 deep"
+[ "$(attribute Window Pos_X)" = 391 ] || fail "Pos_X is '$(attribute Window Pos_X)' after the deep file"
 
 echo "real window: all checks passed"
