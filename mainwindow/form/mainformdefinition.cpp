@@ -2,6 +2,7 @@
 // colours, texts, hints, text limits and tab order, and the wiring of their events.
 #include "mainwindow/form/mainform.h"
 
+#include "mainwindow/dateentry/typinglimit.h"
 #include "mainwindow/form/handlerguard.h"
 
 #include <QCheckBox>
@@ -56,7 +57,7 @@ QComboBox *DateBox(QWidget *parent, const char *name, int left, int top, int wid
     box->setToolTip(QString::fromUtf8(hint));
     if (maxLength > 0) {
         box->setEditable(true);
-        box->lineEdit()->setMaxLength(maxLength);
+        SetTypingLimit(box->lineEdit(), maxLength);
         // The box keeps its list as it is and completes nothing: a typed text is only text.
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setCompleter(nullptr);
