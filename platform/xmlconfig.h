@@ -94,7 +94,9 @@ public:
     void Flush();
 
     // Called by Flush after the new document has been written to the temporary file and before
-    // it replaces the file. Used by tests to interrupt a save at that point (by throwing).
+    // it replaces the file (or, where the file is written in place, once its room is reserved
+    // and before its first byte changes). Used by tests to interrupt a save at that point (by
+    // throwing).
     void SetBeforeReplaceHook(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
 
     // The document as Flush writes it (UTF-8, with the XML declaration, indented outside text).

@@ -356,6 +356,33 @@ TEST_F(XmlConfigTest, ASaveInterruptedBeforeTheReplaceLeavesTheOldFileWhole)
     EXPECT_EQ(again.GetString("Location/Place", "").size(), 5000);
 }
 
+TEST_F(XmlConfigTest, ASaveKeepsTheLinkAndThePermissionsOfTheFile)
+{
+    // The settings file is a link to a file elsewhere, readable by its owner alone.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("elsewhere"));
+    const QString target = dir_.filePath("elsewhere/settings.xml");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<CONFIG><Window Pos_X=\"1\"/></CONFIG>");
+    }
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(target, ownerOnly));
+    ASSERT_TRUE(QFile::link(target, Path()));
+
+    XmlConfig store;
+    store.Bind(Path());
+    store.SetInt("Window/Pos_X", 2);
+    store.Flush();
+    EXPECT_EQ(QFileInfo(Path()).symLinkTarget(), target) << "the link stays a link";
+    XmlConfig again;
+    again.Bind(target);
+    EXPECT_EQ(again.GetInt("Window/Pos_X", -1), 2);
+    const QFileDevice::Permissions modeBits = QFileDevice::Permissions::fromInt(0x7077);  // owner, group, others
+    EXPECT_EQ(QFile::permissions(target) & modeBits, ownerOnly);
+    EXPECT_EQ(QDir(dir_.filePath("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.xml"});
+}
+
 TEST_F(XmlConfigTest, TheFileStaysBoundWhenTheWorkingDirectoryChanges)
 {
     const QString before = QDir::currentPath();
