@@ -186,7 +186,8 @@ void WriteDocument(QXmlStreamWriter &writer, const XmlConfig::Node &document)
 {
     using Kind = XmlConfig::Node::Kind;
     auto newLine = [&writer](std::size_t level) {
-        writer.writeCharacters(QStringLiteral("\n") + QString(static_cast<qsizetype>(2 * std::min(level, kIndentLevels)), u' '));
+        const auto indent = static_cast<qsizetype>(2 * std::min(level, kIndentLevels));
+        writer.writeCharacters(QStringLiteral("\n") + QString(indent, u' '));
     };
     struct Open {
         const XmlConfig::Node *node;
@@ -222,7 +223,8 @@ void WriteDocument(QXmlStreamWriter &writer, const XmlConfig::Node &document)
                 writer.writeStartElement(node.name);
                 for (const auto &[name, value] : node.attributes)
                     writer.writeAttribute(name, value);
-                open.push_back({&node, 0, layout && !HoldsText(node)});  // parent is stale now
+                // May move the entries: `parent` is not used after this.
+                open.push_back({&node, 0, layout && !HoldsText(node)});
             }
             break;
         case Kind::Text:

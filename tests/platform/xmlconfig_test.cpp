@@ -98,12 +98,12 @@ TEST_F(XmlConfigTest, NewFileHasElementsAndAttributesInTheOrderWritten)
               "</CONFIG>\n");
 }
 
-TEST_F(XmlConfigTest, UnknownElementsAttributesAndCommentsSurviveASaveInTheirOrder)
+TEST_F(XmlConfigTest, UnknownElementsAttributesCommentsAndCDataSurviveASaveInTheirOrder)
 {
     Write("<?xml version=\"1.0\"?>\n"
           "<!-- kept before the root -->\n"
           "<CONFIG Version=\"7\">\n"
-          "  <Extra b=\"2\" a=\"1\"><Deep z=\"&amp;&lt;\">some text</Deep><?tool run?></Extra>\n"
+          "  <Extra b=\"2\" a=\"1\"><Deep z=\"&amp;&lt;\">some text<![CDATA[<raw> & ]]></Deep><?tool run?></Extra>\n"
           "  <Window Zeta=\"z\" OnTop=\"False\" Alpha=\"a\"/>\n"
           "  <!-- a note -->\n"
           "  <OldClock Enabled=\"TRUE\"/>\n"
@@ -120,7 +120,7 @@ TEST_F(XmlConfigTest, UnknownElementsAttributesAndCommentsSurviveASaveInTheirOrd
               "<!-- kept before the root -->\n"
               "<CONFIG Version=\"7\">\n"
               "  <Extra b=\"2\" a=\"1\">\n"
-              "    <Deep z=\"&amp;&lt;\">some text</Deep>\n"
+              "    <Deep z=\"&amp;&lt;\">some text<![CDATA[<raw> & ]]></Deep>\n"
               "    <?tool run?>\n"
               "  </Extra>\n"
               "  <Window Zeta=\"z\" OnTop=\"True\" Alpha=\"a\" Pos_X=\"12\"/>\n"
