@@ -6,7 +6,9 @@
 # a second start with a prepared settings file (scale 1.5, compact) comes up at that size. Then
 # settings that give no position (empty, cut or broken files, rejected values) and hostile ones
 # (a named pipe, a link to /dev/zero, elements nested 10^5 deep): each start shows the window's
-# frame at the design place, and the close leaves a file that cannot be read as it was.
+# frame at the design place, and the close leaves a file that cannot be read as it was. Last, as
+# an ordinary user (when the test runs as the superuser), a writable settings file in a folder
+# that takes no new file: the close writes the moved window's position into that file itself.
 #   realwindow_test.sh <the zorevik executable>
 set -euo pipefail
 
@@ -208,5 +210,33 @@ close_and_wait "$win" "$app"
 size=$(stat -c %s "$run/$settings_name")
 [ "$size" -lt 4096 ] || fail "the close wrote $size bytes for settings nested 10^5 deep"
 [ "$(attribute Window Pos_X)" = 391 ] || fail "Pos_X is '$(attribute Window Pos_X)' after the deep file"
+
+# A folder that takes no new file, with a settings file that everyone may write; the program
+# runs as "nobody", whom permission bits bind.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    chmod 755 "$work"
+    locked="$work/locked"
+    mkdir "$locked"
+    printf '%s\n' '<CONFIG><Window Pos_X="100" Pos_Y="50"/></CONFIG>' >"$locked/$settings_name"
+    chmod 666 "$locked/$settings_name"
+    chmod 555 "$locked"
+    inode=$(stat -c %i "$locked/$settings_name")
+    home_nobody="$work/nobody"
+    mkdir -m 700 "$home_nobody"
+    chown 65534:65534 "$home_nobody"
+    (cd "$locked" && exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env HOME="$home_nobody" XDG_RUNTIME_DIR="$home_nobody" "$exe") >"$work/zorevik.log" 2>&1 &
+    app=$!
+    started+=("$app")
+    win=$(window_of "$app") || fail "no window of the program run as nobody"
+    expect_geometry "$win" "100 50 432 336"
+    xdotool windowmove "$win" 200 120
+    expect_geometry "$win" "200 120 432 336"
+    close_and_wait "$win" "$app"
+    [ "$(grep -o 'Pos_X="[^"]*"' "$locked/$settings_name")" = 'Pos_X="200"' ] ||
+        fail "the settings in a folder that takes no new file were not saved: $(cat "$locked/$settings_name")"
+    [ "$(stat -c %i "$locked/$settings_name")" = "$inode" ] || fail "the settings file was replaced, not written"
+    [ "$(ls -A "$locked")" = "$settings_name" ] || fail "the locked folder holds $(ls -A "$locked")"
+fi
 
 echo "real window: all checks passed"
