@@ -9,6 +9,7 @@
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/mainstate.h"
 #include "mainwindow/dateentry/slavicdateentry.h"
+#include "mainwindow/dateentry/typinglimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,10 +118,11 @@ void TMainForm::SetBoxText(DateBoxId Box, const std::string &Text)
 {
     QComboBox *box = BoxWidget(Box);
     const QString text = QString::fromStdString(Text);
-    // Selecting no entry empties an editable box's text, so the text is written after it.
+    // Selecting no entry empties an editable box's text, so the text is written after it,
+    // whole: the box's limit bounds only what the user types.
     box->setCurrentIndex(box->findText(text));
     if (box->isEditable())
-        box->setEditText(text);
+        WriteWholeText(box->lineEdit(), text);
 }
 
 void TMainForm::SetBoxItemIndex(DateBoxId Box, int Index)

@@ -3,7 +3,12 @@
 # manager, started in an empty temporary directory. Checks that the window comes up at its
 # design place and size, that a close request of the window manager closes it and leaves the
 # settings file with the window's position, that a size change keeps the aspect ratio, and that
-# a second start with a prepared settings file (scale 1.5, compact) comes up at that size.
+# a second start with a prepared settings file (scale 1.5, compact) comes up at that size. Then
+# settings that give no position (empty, cut or broken files, rejected values) and hostile ones
+# (a named pipe, a link to /dev/zero, elements nested 10^5 deep): each start shows the window's
+# frame at the design place, and the close leaves a file that cannot be read as it was. Last, as
+# an ordinary user (when the test runs as the superuser), a writable settings file in a folder
+# that takes no new file: the close writes the moved window's position into that file itself.
 #   realwindow_test.sh <the zorevik executable>
 set -euo pipefail
 
@@ -151,5 +156,87 @@ win=$(window_of "$app") || fail "no window of the second start appeared"
 expect_geometry "$win" "100 50 240 504"
 close_and_wait "$win" "$app"
 [ "$(attribute Window Compact)" = True ] || fail "Compact is '$(attribute Window Compact)' after the second start"
+
+# Settings that give no position: the frame stands at the design place all the same, and that
+# is what the close saves.
+no_position=(
+    ''
+    '<?xml version="1.0" encoding="UTF-8"?>
+<CONFIG>
+  <Window OnTop="False" Comp'
+    '<CONFIG><Window Pos_X="1" Pos_Y="2"></CONFIG>'
+    '<CONFIG><Window Pos_X="-5" Pos_Y="-1"/></CONFIG>'
+    '<CONFIG><Window Pos_X="abc" Pos_Y="100000"/></CONFIG>'
+)
+for settings in "${no_position[@]}"; do
+    printf '%s' "$settings" >"$run/$settings_name"
+    start_program
+    win=$(window_of "$app") || fail "no window with the settings '$settings'"
+    expect_geometry "$win" "391 171 432 336"
+    close_and_wait "$win" "$app"
+    [ "$(attribute Window Pos_X) $(attribute Window Pos_Y)" = "391 171" ] ||
+        fail "with the settings '$settings' the close saved '$(attribute Window Pos_X) $(attribute Window Pos_Y)'"
+done
+
+# Hostile settings files: the program starts with its defaults at once and leaves a file it
+# could not read as it was; a file nested too deep counts as not well-formed and is replaced.
+rm -f "$run/$settings_name"
+mkfifo "$run/$settings_name"
+start_program
+win=$(window_of "$app") || fail "no window with a named pipe as the settings file"
+expect_geometry "$win" "391 171 432 336"
+close_and_wait "$win" "$app"
+[ -p "$run/$settings_name" ] || fail "the named pipe was replaced"
+
+rm -f "$run/$settings_name"
+ln -s /dev/zero "$run/$settings_name"
+start_program
+win=$(window_of "$app") || fail "no window with a link to /dev/zero as the settings file"
+expect_geometry "$win" "391 171 432 336"
+close_and_wait "$win" "$app"
+[ "$(readlink "$run/$settings_name")" = /dev/zero ] || fail "the link to /dev/zero was replaced"
+
+rm -f "$run/$settings_name"
+{
+    printf '<CONFIG><Window Pos_X="100" Pos_Y="50"/>'
+    for _ in $(seq 1000); do printf '<n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n><n>'; done
+    for _ in $(seq 1000); do printf '</n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n></n>'; done
+    printf '</CONFIG>\n'
+} >"$run/$settings_name"
+start_program
+win=$(window_of "$app") || fail "no window with settings nested 10^5 deep"
+expect_geometry "$win" "391 171 432 336"
+close_and_wait "$win" "$app"
+size=$(stat -c %s "$run/$settings_name")
+[ "$size" -lt 4096 ] || fail "the close wrote $size bytes for settings nested 10^5 deep"
+[ "$(attribute Window Pos_X)" = 391 ] || fail "Pos_X is '$(attribute Window Pos_X)' after the deep file"
+
+# A folder that takes no new file, with a settings file that everyone may write; the program
+# runs as "nobody", whom permission bits bind.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    chmod 755 "$work"
+    locked="$work/locked"
+    mkdir "$locked"
+    printf '%s\n' '<CONFIG><Window Pos_X="100" Pos_Y="50"/></CONFIG>' >"$locked/$settings_name"
+    chmod 666 "$locked/$settings_name"
+    chmod 555 "$locked"
+    inode=$(stat -c %i "$locked/$settings_name")
+    home_nobody="$work/nobody"
+    mkdir -m 700 "$home_nobody"
+    chown 65534:65534 "$home_nobody"
+    (cd "$locked" && exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env HOME="$home_nobody" XDG_RUNTIME_DIR="$home_nobody" "$exe") >"$work/zorevik.log" 2>&1 &
+    app=$!
+    started+=("$app")
+    win=$(window_of "$app") || fail "no window of the program run as nobody"
+    expect_geometry "$win" "100 50 432 336"
+    xdotool windowmove "$win" 200 120
+    expect_geometry "$win" "200 120 432 336"
+    close_and_wait "$win" "$app"
+    [ "$(grep -o 'Pos_X="[^"]*"' "$locked/$settings_name")" = 'Pos_X="200"' ] ||
+        fail "the settings in a folder that takes no new file were not saved: $(cat "$locked/$settings_name")"
+    [ "$(stat -c %i "$locked/$settings_name")" = "$inode" ] || fail "the settings file was replaced, not written"
+    [ "$(ls -A "$locked")" = "$settings_name" ] || fail "the locked folder holds $(ls -A "$locked")"
+fi
 
 echo "real window: all checks passed"
