@@ -29,6 +29,7 @@ protected:
     {
         MainFormFixture::TearDown();  // the window terminates the library first
         capture_.reset();
+        noDevice_.reset();
     }
 
     static bool Playing()
@@ -52,6 +53,8 @@ protected:
         return PlayerState.SoundPos >= bytes;
     }
 
+    // A configuration set before the capture device, undone after it.
+    std::unique_ptr<AlsaConfig> noDevice_;
     std::unique_ptr<CaptureDevice> capture_;
 };
 
@@ -175,7 +178,7 @@ TEST_F(RealOutputTest, TheSoundSwitchClosesTheOutputAndOpensItAgain)
 TEST_F(RealOutputTest, APlaySoundWithTheOutputClosedOpensItAndStartsAtTheFirstSample)
 {
     // No device when the window opens; one appears later.
-    auto noDevice = std::make_unique<AlsaConfig>(AlsaConfig::NoDevice());
+    noDevice_ = std::make_unique<AlsaConfig>(AlsaConfig::NoDevice());
     CreateOnly();
     ASSERT_EQ(PlayerState.AudioStream, nullptr);
     capture_ = std::make_unique<CaptureDevice>(50);
