@@ -130,7 +130,7 @@ TEST_F(AudioCallbackTest, ANewSoundCutsTheOldOneAtOnce)
     EXPECT_TRUE(Silent(played, fresh.size(), played.size()));
 }
 
-// The hand-over needs the window whose timer it enables.
+// The hand-over needs the window whose timer it enables (its clock timer stopped).
 class SoundEndTest : public MainFormFixture {
 protected:
     AlsaConfig noDevice_{AlsaConfig::NoDevice()};
@@ -138,7 +138,7 @@ protected:
 
 TEST_F(SoundEndTest, TheEndIsHandedToTheGuiOncePerSound)
 {
-    TMainForm &form = CreateOnly();
+    TMainForm &form = WithoutClockTimer(CreateOnly());
     ASSERT_EQ(PlayerState.AudioStream, nullptr);
     PlaySound(5, 0);
     ASSERT_GT(PlayerState.SoundSize, 0);
@@ -167,7 +167,7 @@ TEST_F(SoundEndTest, TheEndIsHandedToTheGuiOncePerSound)
 
 TEST_F(SoundEndTest, TheTimerLeavesASoundStartedAfterTheEnd)
 {
-    TMainForm &form = CreateOnly();
+    TMainForm &form = WithoutClockTimer(CreateOnly());
     PlaySound(5, 0);
     while (PlayerState.SoundPos < PlayerState.SoundSize)
         Callback(kBuffer);

@@ -22,7 +22,7 @@ protected:
     {
         capture_ = std::make_unique<CaptureDevice>(speed);
         EXPECT_TRUE(capture_->Ready());
-        return CreateOnly();
+        return WithoutClockTimer(CreateOnly());
     }
 
     void TearDown() override
@@ -179,7 +179,7 @@ TEST_F(RealOutputTest, APlaySoundWithTheOutputClosedOpensItAndStartsAtTheFirstSa
 {
     // No device when the window opens; one appears later.
     noDevice_ = std::make_unique<AlsaConfig>(AlsaConfig::NoDevice());
-    CreateOnly();
+    WithoutClockTimer(CreateOnly());
     ASSERT_EQ(PlayerState.AudioStream, nullptr);
     capture_ = std::make_unique<CaptureDevice>(50);
 

@@ -3,6 +3,7 @@
 // of its own), the samples of the real sounds, and sounds made up for a test.
 #pragma once
 
+#include "mainwindow/form/mainform.h"
 #include "mainwindow/form/mainstate.h"
 #include "mainwindow/sound/player.h"
 #include "platform/resourcestream.h"
@@ -10,6 +11,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +171,14 @@ private:
     QByteArray played_;
     std::thread reader_;
 };
+
+// The window with its clock timer stopped: its hourly chime would cut into a test's sounds when
+// the real clock enters the first part of an hour.
+inline TMainForm &WithoutClockTimer(TMainForm &form)
+{
+    form.Timer_2Hz->stop();
+    return form;
+}
 
 // The sample data of the real sound AUn (from byte 44 on).
 inline QByteArray SoundSamples(int n)
