@@ -7,6 +7,7 @@
 #include "mainwindow/form/layout.h"
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/mainstate.h"
+#include "mainwindow/sound/player.h"
 #include "texts/texttables.h"
 #include "platform/resourcestream.h"
 
@@ -21,8 +22,6 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <QToolButton>
-
-#include <portaudio.h>
 
 #include <chrono>
 #include <thread>
@@ -149,7 +148,9 @@ void TMainForm::FormCreate()
     // 19. The old-clock flag, in a guard of its own.
     XMLConfig1->LoadOldClock(Settings);
 
-    // 20. OpenAudio when SoundEnabled, its result not looked at, comes here.
+    // 20. The sound output when sound is on; without it the program runs on silently.
+    if (Settings.SoundEnabled)
+        OpenAudio();
 
     // 21. The ornament tile's size.
     BgBitmapW = BgTile.Width();
@@ -190,10 +191,7 @@ void TMainForm::FormDestroy()
     const bool threadStillBusy = ThreadBusy.load();
 
     // 3. The sound library, and with it the open output stream, only when it was opened.
-    if (PlayerState.AudioStream != nullptr) {
-        Pa_Terminate();
-        PlayerState.AudioStream = nullptr;
-    }
+    CloseAudio();
 
     // 4. The fonts and their collection.
     FontOld.reset();

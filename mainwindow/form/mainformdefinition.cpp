@@ -247,7 +247,7 @@ void TMainForm::WireEvents()
 
     connect(Timer_2Hz, &QTimer::timeout, this, &TMainForm::Timer_2HzTimer);
     connect(Timer_10Hz, &QTimer::timeout, this, [this] { RunHandler([this] { Timer_10HzTimer(); }); });
-    // Timer_100Hz (Timer_100HzTimer, the sound) is connected here by its concern.
+    connect(Timer_100Hz, &QTimer::timeout, this, [this] { RunHandler([this] { Timer_100HzTimer(); }); });
 }
 
 }  // namespace zorevik
