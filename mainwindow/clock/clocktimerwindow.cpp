@@ -4,11 +4,13 @@
 // (clocktimer.h).
 #include "mainwindow/form/mainform.h"
 
+#include "dayinfo/inform.h"
 #include "mainwindow/form/closeform.h"
 #include "mainwindow/form/handlerguard.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -55,11 +57,8 @@ void TMainForm::InvalidateMainWindow()
 
 void TMainForm::InvalidateInfoWindow()
 {
-    // The info window is the top-level window named InForm (its module creates it).
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QStringLiteral("InForm"))
-            window->update();
-    }
+    if (InForm != nullptr)
+        InForm->update();
 }
 
 void TMainForm::ProcessPendingEvents()
@@ -97,6 +96,22 @@ int TMainForm::CurrentSunBoxHeight() const
 int TMainForm::WindowHeight() const
 {
     return height();
+}
+
+bool TMainForm::InfoWindowShown() const
+{
+    return InForm != nullptr && InForm->isVisible();
+}
+
+void TMainForm::StartAnimationTimer()
+{
+    if (!Timer_10Hz->isActive())
+        Timer_10Hz->start();
+}
+
+void TMainForm::OpenInfoAt(int X, int Y)
+{
+    ShowInfoAt(X, Y);
 }
 
 }  // namespace zorevik
