@@ -3,9 +3,11 @@
 
 #include "mainwindow/form/handlerguard.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QWindow>
 
 namespace zorevik {
 
@@ -56,6 +58,8 @@ void TInForm::BuildInForm()
     // moves without a button too, for the cursor and the hover arrows.
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            [this](QWindow *focus) { FocusWindowChanged(focus); });
 }
 
 void TInForm::showEvent(QShowEvent *event)
@@ -93,11 +97,18 @@ void TInForm::mouseReleaseEvent(QMouseEvent *event)
     RunHandler([&] { FormMouseUp(event->button(), event->modifiers(), at.x(), at.y()); });
 }
 
-void TInForm::changeEvent(QEvent *event)
+void TInForm::FocusWindowChanged(QWindow *Focus)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())
-        RunHandler([this] { FormDeactivate(); });
+    // The window deactivates when the keyboard focus leaves it for another window, the main
+    // window included (a tool window shares its owner's activation, so the activation of the
+    // main window alone would not tell).
+    if (Focus != nullptr && Focus == windowHandle()) {
+        focused_ = true;
+    } else if (focused_) {
+        focused_ = false;
+        if (isVisible())
+            RunHandler([this] { FormDeactivate(); });
+    }
 }
 
 }  // namespace zorevik

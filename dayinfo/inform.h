@@ -35,7 +35,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     // The opening places the window and the animation ends its upward growth.
@@ -44,8 +43,13 @@ private:
     // Plays the part of the window definition.
     void BuildInForm();
 
+    // Runs FormDeactivate when the keyboard focus leaves the window for another one.
+    void FocusWindowChanged(class QWindow *Focus);
+
     // The window grows and shrinks upward, keeping its bottom edge.
     bool OpensUpward = false;
+    // The window has the keyboard focus.
+    bool focused_ = false;
 };
 
 // The current info window; set before its construction runs, cleared when it goes.
