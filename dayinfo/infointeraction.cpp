@@ -250,6 +250,14 @@ void TInForm::FormMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
         GridViewState.FlingStepsY = FlingSteps(s.InfoVelocityY);
         // 5. The animation timer, on since the press, lets the text fly on and snap.
         s.InfoFlingTick = 0;
+        // A text released still, slid sideways or near an end of its scroll, snaps as it would
+        // had it been released moving: the timer's motion step runs only while something moves.
+        const std::int32_t M = s.InfoMaxScroll;
+        if (s.InfoVelocityX == 0 && s.InfoScrollX != 0)
+            s.InfoPageFlip = true;
+        if (s.InfoVelocityY == 0 && s.InfoScrollY != 0 && s.InfoScrollY != M &&
+            (s.InfoScrollY <= 45 || s.InfoScrollY >= M - 45))
+            s.InfoScrollSnap = true;
     }
     // 2.
     s.InfoDragging = false;
