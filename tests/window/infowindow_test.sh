@@ -193,7 +193,7 @@ done
 hx=$((mx + 80))
 hy=$((my + 150))
 xdotool mousemove "$hx" "$hy" mousedown 1
-sleep 2.2
+sleep 2.6
 xdotool mouseup 1
 info=$(settled_info_window) || fail "a long press on the hall line opened no info window"
 window_part "$info" 300x40+30+8 "$work/hall1.png"
