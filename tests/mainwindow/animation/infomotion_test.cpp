@@ -123,6 +123,21 @@ TEST_F(InfoMotionTest, KeyboardFlipAcceleratesAndShowsTheNextPage)
     EXPECT_FALSE(form->Timer_10Hz->isActive());
 }
 
+TEST_F(InfoMotionTest, ATurnedPageStartsAtItsTop)
+{
+    OpenStill(1000);
+    form->SetInfoFormHeight(ScrollHeight);  // 55 rows for the body: every weekday text scrolls
+    s.InfoScrollY = 20;
+    int key = 39;
+    InForm->FormKeyDown(key, Qt::NoModifier);
+    for (int i = 0; i < 60 && s.InfoPageFlip; ++i)
+        Tick();
+    ASSERT_FALSE(s.InfoPageFlip);
+    ASSERT_GT(s.InfoMaxScroll, 20) << "the new page scrolls beyond the old scroll";
+    EXPECT_EQ(s.InfoScrollY, 0);
+    EXPECT_EQ(s.InfoMaxScroll, InfoBodyBmp.Height() - 55);
+}
+
 // A drag that comes to a stop before its release: the last ten samples are 0.
 void DragAndHold(TMainForm &form, int dx, int dy)
 {
