@@ -59,6 +59,12 @@ public:
 
     // The main window's current height (its design height is DesignHeight, layout.h).
     virtual int WindowHeight() const = 0;
+
+    // The info window: whether it is shown, the animation timer that closes it, and the info
+    // window for a point of the main window (window coordinates).
+    virtual bool InfoWindowShown() const = 0;
+    virtual void StartAnimationTimer() = 0;
+    virtual void OpenInfoAt(int X, int Y) = 0;
 };
 
 // One tick of Timer_2Hz: the body of TMainForm.Timer_2HzTimer. Reads the present moment once,

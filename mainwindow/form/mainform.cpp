@@ -3,6 +3,8 @@
 #include "mainwindow/form/mainform.h"
 
 #include "calendar/mathutil.h"
+#include "dayinfo/infolayout.h"
+#include "dayinfo/infoshape.h"
 #include "mainwindow/form/handlerguard.h"
 #include "mainwindow/form/layout.h"
 #include "mainwindow/form/loading.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -48,8 +51,11 @@ TMainForm::~TMainForm()
 
 void TMainForm::HookApplicationEvents()
 {
-    // The application's deactivation (AppDeactivate, which closes the info window) is hooked
-    // here by the info window's interaction.
+    // The application's deactivation closes the info window.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            RunHandler([this] { AppDeactivate(); });
+    });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         RunHandler([&] {
             bool cancel = false;
@@ -138,7 +144,8 @@ void TMainForm::FormCreate()
     // 15. The month-grid glyph size; PrepareSorGlyphs(Scale) at scale 1.0 comes here.
     SorFontSize = 18;
 
-    // 16. InfoLines, the info text's new empty line list, comes here.
+    // 16. The info text's line list, empty.
+    InfoLines.clear();
 
     // 17. BmpThread, the month-grid drawing thread created suspended, comes here.
 
@@ -202,8 +209,9 @@ void TMainForm::FormDestroy()
     FontCollection.reset();
 
     // 5. The pictures; the month-grid picture and its glyphs stay while a render may still be
-    // using them. InfoShapeBmp and the info pictures (InfoBodyBmp, InfoPreviewBmp,
-    // InfoTitleBmp, InfoSubtitleBmp) are released here by the info window's concern.
+    // using them.
+    InfoShapeBmp = QImage();
+    ReleaseInfoPictures();
     if (!threadStillBusy) {
         StripBmp = Picture();
         SorBmp = Picture();
@@ -237,7 +245,8 @@ void TMainForm::FormDestroy()
     ArrowRightScaled = Picture();
     ArrowLeftScaled = Picture();
 
-    // 6. InfoLines is released here by the info text layout; the five sound streams.
+    // 6. The info text's lines and the five sound streams.
+    InfoLines = std::vector<std::string>();
     for (int n = 1; n <= 5; ++n)
         PlayerState.SoundStreams[n].reset();
 }
@@ -294,6 +303,28 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     bool consumed = false;
     if (DateBoxIdOf(watched, box))
         RunHandler([&] { consumed = FilterDateBoxEvent(box, event); });
+    // ---- Info window presses: the window's own presses and releases and those of the controls
+    // that deliver them reach the pointer handlers in window coordinates. The fuller pointer
+    // delivery of the display modes takes this block over.
+    if (!consumed && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        const PointerDelivery delivery = DeliveryOf(watched);
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if (press ? delivery.Down : delivery.Up) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            QPoint at = mouse->position().toPoint();
+            if (watched != this)
+                at += static_cast<QWidget *>(watched)->pos();
+            RunHandler([&] {
+                if (press)
+                    FormMouseDown(watched, mouse->button(), mouse->modifiers(), at.x(), at.y());
+                else
+                    FormMouseUp(watched, mouse->button(), mouse->modifiers(), at.x(), at.y());
+            });
+            // A label has no use for the press, which would else reach the window a second time.
+            consumed = qobject_cast<QLabel *>(watched) != nullptr;
+        }
+    }
+    // ---- end of the info window presses.
     return consumed || QWidget::eventFilter(watched, event);
 }
 

@@ -198,6 +198,9 @@ public:
     int CurrentSunBoxWidth() const override;
     int CurrentSunBoxHeight() const override;
     int WindowHeight() const override;
+    bool InfoWindowShown() const override;
+    void StartAnimationTimer() override;
+    void OpenInfoAt(int X, int Y) override;
 
     // CivilBoxTexts: the civil boxes' texts for the place report.
     std::string DayText() const override;

@@ -193,6 +193,9 @@ void TMainForm::WireEvents()
 {
     // Key preview: the window sees every key press of its controls first (the editable boxes'
     // line edits included), and the pointer events of the controls that deliver them.
+    // ---- Info window presses: the window's own pointer events pass its event filter too.
+    installEventFilter(this);
+    // ---- end of the info window presses.
     for (QWidget *control : OverlayControls()) {
         control->installEventFilter(this);
         if (auto *box = qobject_cast<QComboBox *>(control); box != nullptr && box->lineEdit() != nullptr)
