@@ -4,6 +4,7 @@
 # opens the info window of the year line (a right click there) and photographs the screen around
 # it, so that its outline shows against what lies behind it.
 #   tools/screenshots/shoot.sh [--info] [program] [output folder]
+# INFO_AT="x y" right-clicks another point of the window at the design size (default "100 100").
 # Defaults: build/app/zorevik, build/screenshots. Needs Xvfb, xdotool and ImageMagick's import
 # (scripts/install-deps installs them).
 set -euo pipefail
@@ -62,10 +63,11 @@ XML
     echo "$out/$name.png"
     if [ "$info" = 1 ]; then
         # The year line lies at (100, 100) of the window at the design size.
-        local x y factor
+        local x y factor ax ay
+        read -r ax ay <<<"${INFO_AT:-100 100}"
         read -r x y < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
         factor=${scale%%.*}
-        xdotool mousemove $((x + 100 * factor)) $((y + 100 * factor)) click 3
+        xdotool mousemove $((x + ax * factor)) $((y + ay * factor)) click 3
         sleep 3
         local inf
         inf=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$id" | head -n1 || true)
