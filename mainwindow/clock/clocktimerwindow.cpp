@@ -6,6 +6,7 @@
 
 #include "mainwindow/form/closeform.h"
 #include "mainwindow/form/handlerguard.h"
+#include "mainwindow/sound/player.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,9 +80,7 @@ void TMainForm::SetTag(int NewTag)
 
 void TMainForm::PlaySound(int Sound, int Repeats)
 {
-    // The sound player's PlaySound(Sound, Repeats) is called here; it comes with the sound
-    // playback.
-    (void)Sound, (void)Repeats;
+    zorevik::PlaySound(Sound, Repeats);
 }
 
 int TMainForm::CurrentSunBoxWidth() const
