@@ -22,6 +22,17 @@ constexpr float kStep = 10.0f;
 
 }  // namespace
 
+void TMainForm::SetFinalWidth(int Width)
+{
+    // The last width change lays the window out. When the minimum width has already held the
+    // window at that width (160 at scale 1.0, where the last step asks for 152), setting it
+    // changes no size and raises no resize, so the layout is made here.
+    const QSize before = size();
+    resize(Width, height());
+    if (size() == before)
+        FormResize();
+}
+
 void TMainForm::StepModeChange()
 {
     if (!BoundsAnimating)
@@ -56,7 +67,7 @@ void TMainForm::StepModeChange()
             SlvTimeButton->hide();
             HoverTicks = 0;
             setMaximumWidth(kCompactMaxWidth);
-            resize(static_cast<int>(Round(kCompactWidth * k)), height());
+            SetFinalWidth(static_cast<int>(Round(kCompactWidth * k)));
         }
     } else {
         resize(width() + step, height());
@@ -68,7 +79,7 @@ void TMainForm::StepModeChange()
             SlvTimeButton->show();
             HoverTicks = 0;
             setMinimumWidth(kFullMinWidth);
-            resize(static_cast<int>(Round(kFullWidth * k)), height());
+            SetFinalWidth(static_cast<int>(Round(kFullWidth * k)));
         }
     }
 }

@@ -27,6 +27,7 @@ class QTimer;
 class QToolButton;
 class QKeyEvent;
 class QMouseEvent;
+class QShowEvent;
 
 namespace zorevik {
 
@@ -136,6 +137,8 @@ public:
     void StartModeChange();
     // The window is neither minimized, maximized nor full screen.
     bool WindowStateNormal() const;
+    // The end of a mode change: the other mode's exact width, laid out.
+    void SetFinalWidth(int Width);
 
     // The info window: the topic of a point of the window (window coordinates), opening it.
     // Virtual, like the window's other calls out (PlaySound), so that a test can watch them.
@@ -229,8 +232,9 @@ protected:
     // The window sees the key presses of its controls before they do, and the pointer events
     // of the controls that deliver them, in window coordinates.
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The keys and the pointer over the window itself (no control there, or a hidden one).
-    void keyPressEvent(QKeyEvent *event) override;
+    // The window's native window shows itself: its keys are watched from here on (key preview).
+    void showEvent(QShowEvent *event) override;
+    // The pointer over the window itself (no control there, or a hidden one).
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -247,9 +251,9 @@ private:
     std::array<QWidget *, 11> OverlayControls() const;
     // Hooks the application's deactivate, end-session and query-end-session events.
     void HookApplicationEvents();
-    // The window's share of its event filter: a key press of a control goes to FormKeyDown, a
-    // pointer event of a control that delivers it to the pointer handlers, at the control's
-    // point in window coordinates.
+    // The window's share of its event filter: a key press of its native window goes to
+    // FormKeyDown before any control sees it, a pointer event of a control that delivers it to
+    // the pointer handlers, at the control's point in window coordinates.
     void PreviewControlEvent(QObject *watched, QEvent *event);
     // The exit countdown: the countdown window placed over the main window, and the main
     // window's opacity (0..255; 255 switches the translucency off).

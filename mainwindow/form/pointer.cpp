@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -179,13 +180,11 @@ void TMainForm::FormMouseUp(QObject *Sender, Qt::MouseButton Button, Qt::Keyboar
 
 void TMainForm::PreviewControlEvent(QObject *watched, QEvent *event)
 {
-    // Key preview: a control's key press reaches the window's key handler before the control.
-    // The editable boxes' text fields get their keys from their box, never from the window
-    // system, so only the controls themselves are watched for keys.
-    const auto controls = OverlayControls();
-    const bool isControl = std::find(controls.begin(), controls.end(), watched) != controls.end();
+    // Key preview: every key press of the window system comes to the window's native window
+    // first, once, whichever control has the focus (or none), and goes on from there to the
+    // focused control.
     if (event->type() == QEvent::KeyPress) {
-        if (isControl) {
+        if (watched == windowHandle()) {
             const auto *keyEvent = static_cast<QKeyEvent *>(event);
             int key = VirtualKeyOf(keyEvent->key());
             FormKeyDown(key, keyEvent->modifiers());
@@ -199,17 +198,23 @@ void TMainForm::PreviewControlEvent(QObject *watched, QEvent *event)
         return;
 
     // A press in a box's text field is a press in the box.
-    QObject *sender = watched;
-    if (!isControl) {
-        for (QWidget *control : controls) {
-            const auto *box = qobject_cast<QComboBox *>(control);
-            if (box != nullptr && box->lineEdit() == watched)
-                sender = control;
+    const auto controls = OverlayControls();
+    const bool isControl = std::find(controls.begin(), controls.end(), watched) != controls.end();
+    QWidget *sender = isControl ? static_cast<QWidget *>(watched) : nullptr;
+    QWidget *target = sender;  // what the pointer's point is relative to
+    for (QWidget *control : controls) {
+        auto *box = qobject_cast<QComboBox *>(control);
+        if (!isControl && box != nullptr && box->lineEdit() == watched) {
+            sender = control;
+            target = box->lineEdit();
         }
     }
+    // The native window's own pointer events come to the window as its own, below.
+    if (sender == nullptr)
+        return;
     const PointerDelivery delivery = DeliveryOf(sender);
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    const QPoint at = static_cast<QWidget *>(watched)->mapTo(this, mouse->position().toPoint());
+    const QPoint at = target->mapTo(this, mouse->position().toPoint());
     switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:  // the second press of a double click
@@ -227,18 +232,13 @@ void TMainForm::PreviewControlEvent(QObject *watched, QEvent *event)
     }
 }
 
-void TMainForm::keyPressEvent(QKeyEvent *event)
+void TMainForm::showEvent(QShowEvent *event)
 {
-    // A key reaches the window itself when no control has the focus; a key a focused control
-    // passed on has been seen by the event filter already.
-    QWidget *focus = focusWidget();
-    if (focus == nullptr || focus == this) {
-        RunHandler([&] {
-            int key = VirtualKeyOf(event->key());
-            FormKeyDown(key, event->modifiers());
-        });
-    }
-    QWidget::keyPressEvent(event);
+    QWidget::showEvent(event);
+    // The native window may be new (a change of the stay-on-top style makes one); installing
+    // the filter again on the same one changes nothing.
+    if (QWindow *native = windowHandle(); native != nullptr)
+        native->installEventFilter(this);
 }
 
 void TMainForm::mousePressEvent(QMouseEvent *event)
