@@ -19,7 +19,6 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace zorevik {
@@ -197,24 +196,19 @@ void TMainForm::PreviewControlEvent(QObject *watched, QEvent *event)
         type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return;
 
-    // A press in a box's text field is a press in the box.
-    const auto controls = OverlayControls();
-    const bool isControl = std::find(controls.begin(), controls.end(), watched) != controls.end();
-    QWidget *sender = isControl ? static_cast<QWidget *>(watched) : nullptr;
-    QWidget *target = sender;  // what the pointer's point is relative to
-    for (QWidget *control : controls) {
-        auto *box = qobject_cast<QComboBox *>(control);
-        if (!isControl && box != nullptr && box->lineEdit() == watched) {
+    // The control the event belongs to: a press in a box's text field is a press in the box.
+    QWidget *sender = nullptr;
+    for (QWidget *control : OverlayControls()) {
+        const auto *box = qobject_cast<QComboBox *>(control);
+        if (watched == control || (box != nullptr && watched == box->lineEdit()))
             sender = control;
-            target = box->lineEdit();
-        }
     }
-    // The native window's own pointer events come to the window as its own, below.
+    // The native window's own pointer events reach the window's handlers below, as its own.
     if (sender == nullptr)
         return;
     const PointerDelivery delivery = DeliveryOf(sender);
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    const QPoint at = target->mapTo(this, mouse->position().toPoint());
+    const QPoint at = static_cast<QWidget *>(watched)->mapTo(this, mouse->position().toPoint());
     switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:  // the second press of a double click
