@@ -168,17 +168,30 @@ TEST_F(WindowCommands, ARightPressOpensTheInfoWindowAtThePointAtOnce)
 TEST_F(WindowCommands, TheArrowStripShowsWhileThePointerMovesAndGoesThreeTicksLater)
 {
     Start();
+    // The strip picture lies along the right edge, 12 pixels wide at this scale.
+    const QRect strip(420, 0, 12, 336);
+    const QImage without = form->grab(strip).toImage();
     ASSERT_EQ(HoverTicks, -1);
     MoveTo({300, 60});
     EXPECT_EQ(HoverTicks, 3);
+    EXPECT_NE(form->grab(strip).toImage(), without);
     for (const int left : {2, 1, 0, -1}) {
         Tick();
         EXPECT_EQ(HoverTicks, left);
     }
+    EXPECT_EQ(form->grab(strip).toImage(), without);
+
     // No strip while the grid is dragged.
     GridViewState.SorDragging = true;
     MoveTo({310, 60});
     EXPECT_EQ(HoverTicks, -1);
+    GridViewState.SorDragging = false;
+
+    // Nor while the mode changes.
+    Key(Qt::Key_Left, Qt::ControlModifier);
+    MoveTo({300, 60});
+    EXPECT_EQ(HoverTicks, 3);
+    EXPECT_EQ(form->grab(strip).toImage(), without);
 }
 
 // What each control hands to the window's pointer handlers, probed with the middle button,
