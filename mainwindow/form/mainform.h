@@ -229,8 +229,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     // A close request of the window system or of the program.
     void closeEvent(QCloseEvent *event) override;
-    // The window sees the key presses of its controls before they do, and the pointer events
-    // of the controls that deliver them, in window coordinates.
+    // The window sees every key press before its controls do (on its native window), and the
+    // pointer events of the controls that deliver them, in window coordinates.
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The window's native window shows itself: its keys are watched from here on (key preview).
     void showEvent(QShowEvent *event) override;
