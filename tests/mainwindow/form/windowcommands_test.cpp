@@ -134,8 +134,8 @@ TEST_F(WindowCommands, NoSwipeBeginsInTheGridOrOnTheEveningMark)
     Press({300, 60});
     ASSERT_TRUE(SwipePending);
     GridViewState.SorDragging = true;
-    QTest::mousePress(Window(), Qt::RightButton, Qt::NoModifier, {200, 60});
-    QTest::mouseRelease(Window(), Qt::RightButton, Qt::NoModifier, {200, 60});
+    Press({200, 60}, Qt::RightButton);
+    Release({200, 60}, Qt::RightButton);
     EXPECT_FALSE(SwipePending);
     EXPECT_FALSE(GridViewState.SorDragging);
     Release({150, 60});
@@ -226,9 +226,9 @@ TEST_F(WindowCommands, TheControlsDeliverThePointerAsTheirTableSays)
         LongPressTicks = 9;
         MoveTo(at);
         EXPECT_EQ(HoverTicks, c.move ? 3 : -1);
-        QTest::mousePress(Window(), Qt::MiddleButton, Qt::NoModifier, at);
+        Press(at, Qt::MiddleButton);
         EXPECT_EQ(QPoint(GridViewState.MouseDownX, GridViewState.MouseDownY), c.down ? at : QPoint(-1, -1));
-        QTest::mouseRelease(Window(), Qt::MiddleButton, Qt::NoModifier, at);
+        Release(at, Qt::MiddleButton);
         EXPECT_EQ(LongPressTicks, c.up ? 0 : 9);
     }
 }
