@@ -2,6 +2,7 @@
 // towards the other mode and the compact start.
 #include "mainwindow/form/mainform.h"
 
+#include "mainwindow/animation/displaymodes.h"
 #include "mainwindow/form/mainstate.h"
 #include "mainwindow/form/settings.h"
 
@@ -14,11 +15,6 @@
 namespace zorevik {
 
 namespace {
-
-// The design widths of the two modes and the largest width of a full window.
-constexpr int kCompactWidth = 160;
-constexpr int kCompactMaxWidth = 320;
-constexpr int kFullMaxWidth = 864;
 
 // The sounds of a change towards compact and towards full.
 constexpr int kCompactSound = 3;

@@ -3,6 +3,7 @@
 #include "mainwindow/form/mainform.h"
 
 #include "calendar/mathutil.h"
+#include "mainwindow/animation/displaymodes.h"
 #include "mainwindow/form/layout.h"
 #include "mainwindow/form/mainstate.h"
 #include "mainwindow/form/settings.h"
@@ -14,10 +15,7 @@ namespace zorevik {
 
 namespace {
 
-constexpr float kCompactWidth = 160.0f;
-constexpr float kFullWidth = 432.0f;
-constexpr int kCompactMaxWidth = 320;
-constexpr int kFullMinWidth = 432;
+// The width moves by this many design pixels a tick.
 constexpr float kStep = 10.0f;
 
 }  // namespace
@@ -58,7 +56,7 @@ void TMainForm::StepModeChange()
     const int step = static_cast<int>(Round(kStep * k));
     if (!Settings.Compact) {
         resize(width() - step, height());
-        if (static_cast<float>(width()) <= kCompactWidth * k) {
+        if (static_cast<float>(width()) <= static_cast<float>(kCompactWidth) * k) {
             // LayoutAnimating is cleared first, so that the last width change lays the window
             // out.
             LayoutAnimating = false;
@@ -67,19 +65,19 @@ void TMainForm::StepModeChange()
             SlvTimeButton->hide();
             HoverTicks = 0;
             setMaximumWidth(kCompactMaxWidth);
-            SetFinalWidth(static_cast<int>(Round(kCompactWidth * k)));
+            SetFinalWidth(static_cast<int>(Round(static_cast<float>(kCompactWidth) * k)));
         }
     } else {
         resize(width() + step, height());
-        if (static_cast<float>(width()) >= kFullWidth * k) {
+        if (static_cast<float>(width()) >= static_cast<float>(kFullWidth) * k) {
             LayoutAnimating = false;
             Settings.Compact = false;
             EnableDateBoxes(true);
             SlvTimeLabel->hide();
             SlvTimeButton->show();
             HoverTicks = 0;
-            setMinimumWidth(kFullMinWidth);
-            SetFinalWidth(static_cast<int>(Round(kFullWidth * k)));
+            setMinimumWidth(kFullWidth);
+            SetFinalWidth(static_cast<int>(Round(static_cast<float>(kFullWidth) * k)));
         }
     }
 }
