@@ -160,6 +160,13 @@ shot() {
     import -window root -crop 700x600+300+100 "$ZOREVIK_SHOTS/$1.png"
 }
 
+# The window's opacity as the window manager sees it, 0 to 4294967295 (opaque, also when unset).
+opacity_of() {
+    local value
+    value=$(xprop -id "$1" _NET_WM_WINDOW_OPACITY | sed -n 's/.* = \([0-9]*\)$/\1/p')
+    echo "${value:-4294967295}"
+}
+
 # The shown date of the window's caption ("14-e Рамхатъ 7535"), without the time.
 shown_date() {
     xdotool getwindowname "$1" | sed 's/, .*//'
@@ -208,15 +215,20 @@ for _ in $(seq 30); do
 done
 [ "$(shown_date "$win")" = "$today" ] || fail "Ctrl+S left the date at '$(shown_date "$win")', not '$today'"
 
-# A key during the countdown keeps the program open.
+# A key during the countdown keeps the program open; the main window is translucent while it
+# runs and opaque again after it.
 request_close "$win" "$app"
 sleep 1
 shot countdown
+opacity=$(opacity_of "$win")
+[ "$opacity" -lt 4294967295 ] || fail "the main window is not translucent during the countdown"
 focus "$win"
 xdotool key Escape
 sleep 5
 kill -0 "$app" 2>/dev/null || fail "the program closed although a key stopped the countdown"
 [ "$(windows_of "$app")" -eq 1 ] || fail "the countdown window is still shown after a key"
+[ "$(opacity_of "$win")" -eq 4294967295 ] ||
+    fail "the main window is still translucent ($(opacity_of "$win")) after the countdown was stopped"
 
 close_and_wait "$win" "$app"
 [ -f "$run/$settings_name" ] || fail "the close request left no settings file"
