@@ -224,8 +224,11 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
     Window.InvalidateMainWindow();
     Window.ProcessPendingEvents();
 
-    // 12. While the exit countdown window is shown, its step goes here.
-    if (!Window.CloseCountdownShown())
+    // 12. The exit countdown while its window is shown; otherwise the end of a close request's
+    // Tag.
+    if (Window.CloseCountdownShown())
+        Window.CloseCountdownStep();
+    else
         Window.SetTag(0);
 
     // 13. The hourly chime, on the first tick of each hour's first part.

@@ -46,8 +46,11 @@ public:
     // Lets the application process its pending events (paint, input, other timers).
     virtual void ProcessPendingEvents() = 0;
 
-    // Whether the exit countdown window is shown, and the main window's Tag.
+    // Whether the exit countdown window is shown, the countdown's step while it is (the window
+    // placed over the main window, the count and the fading, the close at the end), and the main
+    // window's Tag.
     virtual bool CloseCountdownShown() const = 0;
+    virtual void CloseCountdownStep() = 0;
     virtual void SetTag(int Tag) = 0;
 
     // Plays a sound of the sound resources Repeats more times after the first.

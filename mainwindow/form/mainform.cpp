@@ -64,9 +64,10 @@ void TMainForm::HookApplicationEvents()
                 manager.cancel();
         });
     });
-    // The event loop ends with the session as well as after the main window closed; in the
-    // latter case the close request has saved the settings and set Tag.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { RunHandler([this] { AppEndSession(); }); });
+    // Only the session manager's requests end the session; the end of the event loop after
+    // the main window closed is no session end (its close request has saved the settings).
+    connect(qApp, &QGuiApplication::saveStateRequest, this,
+            [this](QSessionManager &) { RunHandler([this] { AppEndSession(); }); });
 }
 
 void TMainForm::FormCreate()
@@ -251,15 +252,6 @@ void TMainForm::FormDestroy()
         PlayerState.SoundStreams[n].reset();
 }
 
-void TMainForm::FormCloseQuery(bool &CanClose)
-{
-    XMLConfig1->SaveSettings(Settings, *this);
-    Tag = 1;
-    // What comes here: the exit countdown, which refuses the first request and closes the
-    // window at its end or on a second request. Until then every request closes at once.
-    CanClose = true;
-}
-
 void TMainForm::FormClose()
 {
     // Nothing to change: closing the main window ends the event loop.
@@ -294,37 +286,14 @@ void TMainForm::AppEndSession()
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // A date box's keys and focus arrive at the box itself (its text field hands the focus on to
-    // it), so its events are taken there. The key handler of the window commands (FormKeyDown)
-    // and the pointer handlers (FormMouseDown, FormMouseMove, FormMouseUp, the events DeliveryOf
-    // lets through, at the control's point plus its left and top) come here with the display
-    // modes.
+    // The window first: its key commands and pointer handlers (pointer.cpp). A date box's keys
+    // and focus arrive at the box itself (its text field hands the focus on to it), so its
+    // events are taken there.
+    RunHandler([&] { PreviewControlEvent(watched, event); });
     DateBoxId box;
     bool consumed = false;
     if (DateBoxIdOf(watched, box))
         RunHandler([&] { consumed = FilterDateBoxEvent(box, event); });
-    // ---- Info window presses: the window's own presses and releases and those of the controls
-    // that deliver them reach the pointer handlers in window coordinates. The fuller pointer
-    // delivery of the display modes takes this block over.
-    if (!consumed && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
-        const PointerDelivery delivery = DeliveryOf(watched);
-        const bool press = event->type() == QEvent::MouseButtonPress;
-        if (press ? delivery.Down : delivery.Up) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            QPoint at = mouse->position().toPoint();
-            if (watched != this)
-                at += static_cast<QWidget *>(watched)->pos();
-            RunHandler([&] {
-                if (press)
-                    FormMouseDown(watched, mouse->button(), mouse->modifiers(), at.x(), at.y());
-                else
-                    FormMouseUp(watched, mouse->button(), mouse->modifiers(), at.x(), at.y());
-            });
-            // A label has no use for the press, which would else reach the window a second time.
-            consumed = qobject_cast<QLabel *>(watched) != nullptr;
-        }
-    }
-    // ---- end of the info window presses.
     return consumed || QWidget::eventFilter(watched, event);
 }
 

@@ -191,15 +191,21 @@ std::array<QWidget *, 11> TMainForm::OverlayControls() const
 
 void TMainForm::WireEvents()
 {
-    // Key preview: the window sees every key press of its controls first (the editable boxes'
-    // line edits included), and the pointer events of the controls that deliver them.
-    // ---- Info window presses: the window's own pointer events pass its event filter too.
-    installEventFilter(this);
-    // ---- end of the info window presses.
+    // The window's filter on its controls (the editable boxes' line edits included): the date
+    // boxes' keys and focus, and the pointer events of the controls that deliver them. (The key
+    // preview watches the native window, pointer.cpp.) A control's pointer events reach the
+    // window only through the filter, never by being passed on to the window as its parent's
+    // own; the controls that deliver moves, and the window, report them with no button down as
+    // well (the hover strip).
+    setMouseTracking(true);
     for (QWidget *control : OverlayControls()) {
         control->installEventFilter(this);
-        if (auto *box = qobject_cast<QComboBox *>(control); box != nullptr && box->lineEdit() != nullptr)
+        control->setAttribute(Qt::WA_NoMousePropagation);
+        control->setMouseTracking(DeliveryOf(control).Move);
+        if (auto *box = qobject_cast<QComboBox *>(control); box != nullptr && box->lineEdit() != nullptr) {
             box->lineEdit()->installEventFilter(this);
+            box->lineEdit()->setAttribute(Qt::WA_NoMousePropagation);
+        }
     }
 
     // A date box reports a change only for the user's own edits: typing into its text

@@ -116,6 +116,7 @@ public:
     void InvalidateInfoWindow() override { ++infoInvalidations; }
     void ProcessPendingEvents() override { ++eventPasses; }
     bool CloseCountdownShown() const override { return false; }
+    void CloseCountdownStep() override {}
     void SetTag(int t) override { tag = t; }
     void PlaySound(int sound, int repeats) override { sounds.emplace_back(sound, repeats); }
     int CurrentSunBoxWidth() const override { return 152; }
