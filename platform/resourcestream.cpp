@@ -80,6 +80,12 @@ ResourceStream::ResourceStream(std::string_view name, ResourceKind kind) : kind_
     name_ = QFileInfo(path).fileName().toStdString();
 }
 
+ResourceStream::ResourceStream(std::string name, ResourceKind kind, QByteArray bytes)
+    : name_(std::move(name)), kind_(kind), bytes_(std::move(bytes))
+{
+    bytes_.detach();
+}
+
 std::size_t ResourceStream::Read(void *buffer, std::size_t count)
 {
     const auto available = static_cast<std::size_t>(Size() - position_);

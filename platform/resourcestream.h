@@ -35,6 +35,9 @@ public:
     // Opens the resource `name` ("BM1", "bm1", "au3", "FN1" ...) of the given kind.
     // Throws ResourceNotFound when there is none.
     ResourceStream(std::string_view name, ResourceKind kind);
+    // A stream over bytes that are not compiled in, under the given name (tests hand the
+    // program such resources).
+    ResourceStream(std::string name, ResourceKind kind, QByteArray bytes);
 
     ResourceStream(const ResourceStream &) = delete;
     ResourceStream &operator=(const ResourceStream &) = delete;

@@ -1,11 +1,12 @@
 #include "platform/xmlconfig.h"
 
-#include <QFile>
+#include "platform/wholefile.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 #include <vector>
@@ -26,6 +27,23 @@ struct XmlConfig::Node {
     QString text;  // text, comment, instruction data, document type declaration
     std::vector<std::pair<QString, QString>> attributes;  // in document order
     std::vector<std::unique_ptr<Node>> children;
+
+    Node() = default;
+    Node(const Node &) = delete;
+    Node &operator=(const Node &) = delete;
+    // Frees the subtree without recursion: a deep one would otherwise use a stack frame per
+    // level.
+    ~Node()
+    {
+        std::vector<std::unique_ptr<Node>> pending = std::move(children);
+        while (!pending.empty()) {
+            std::unique_ptr<Node> node = std::move(pending.back());
+            pending.pop_back();
+            for (auto &child : node->children)
+                pending.push_back(std::move(child));
+            node->children.clear();
+        }
+    }
 
     Node *Append(Kind childKind, QString childName = {}, QString childText = {})
     {
@@ -49,6 +67,10 @@ struct XmlConfig::Node {
 namespace {
 
 constexpr const char *kRootName = "CONFIG";
+
+// Beyond this many levels the written file is no longer indented further, so that its size
+// stays proportional to the document's however deep it nests.
+constexpr std::size_t kIndentLevels = 16;
 
 std::string Utf8(const QString &text) { return text.toStdString(); }
 
@@ -101,6 +123,11 @@ std::unique_ptr<XmlConfig::Node> ParseDocument(const QByteArray &bytes, XmlConfi
             open.back()->Append(Kind::Doctype, {}, reader.text().toString().trimmed());
             break;
         case QXmlStreamReader::StartElement: {
+            // open holds the document and the element's ancestors: its size is the depth.
+            if (open.size() > static_cast<std::size_t>(XmlConfig::MaxDepth))
+                throw XmlConfigError("not well-formed XML (line " + std::to_string(reader.lineNumber()) +
+                                     "): elements nested deeper than " +
+                                     std::to_string(XmlConfig::MaxDepth) + " levels");
             XmlConfig::Node *element = open.back()->Append(Kind::Element, reader.qualifiedName().toString());
             for (const QXmlStreamAttribute &attribute : reader.attributes())
                 if (!attribute.isDefault())
@@ -143,45 +170,82 @@ std::unique_ptr<XmlConfig::Node> ParseDocument(const QByteArray &bytes, XmlConfi
     return document;
 }
 
-void WriteNode(QXmlStreamWriter &writer, const XmlConfig::Node &node)
+// Whether an element holds text of its own: then whitespace around its children would become
+// part of that text, so they are written without layout.
+bool HoldsText(const XmlConfig::Node &element)
 {
     using Kind = XmlConfig::Node::Kind;
-    switch (node.kind) {
-    case Kind::Document:
-        for (const auto &child : node.children)
-            WriteNode(writer, *child);
-        break;
-    case Kind::Element:
-        if (node.children.empty())
-            writer.writeEmptyElement(node.name);
-        else
-            writer.writeStartElement(node.name);
-        for (const auto &[name, value] : node.attributes)
-            writer.writeAttribute(name, value);
-        if (!node.children.empty()) {
-            for (const auto &child : node.children)
-                WriteNode(writer, *child);
-            writer.writeEndElement();
+    return std::any_of(element.children.begin(), element.children.end(), [](const auto &child) {
+        return child->kind == Kind::Text || child->kind == Kind::CData || child->kind == Kind::EntityReference;
+    });
+}
+
+// Writes the document without recursion: each node outside text starts a line of its own,
+// indented by two spaces a level up to kIndentLevels levels.
+void WriteDocument(QXmlStreamWriter &writer, const XmlConfig::Node &document)
+{
+    using Kind = XmlConfig::Node::Kind;
+    auto newLine = [&writer](std::size_t level) {
+        const auto indent = static_cast<qsizetype>(2 * std::min(level, kIndentLevels));
+        writer.writeCharacters(QStringLiteral("\n") + QString(indent, u' '));
+    };
+    struct Open {
+        const XmlConfig::Node *node;
+        std::size_t next;  // the next child to write
+        bool layout;       // its children stand on lines of their own
+    };
+    std::vector<Open> open{{&document, 0, true}};
+    while (!open.empty()) {
+        Open &parent = open.back();
+        const std::size_t level = open.size() - 1;
+        if (parent.next == parent.node->children.size()) {
+            if (parent.node->kind == Kind::Element) {
+                if (parent.layout)
+                    newLine(level - 1);
+                writer.writeEndElement();
+            }
+            open.pop_back();
+            continue;
         }
-        break;
-    case Kind::Text:
-        writer.writeCharacters(node.text);
-        break;
-    case Kind::CData:
-        writer.writeCDATA(node.text);
-        break;
-    case Kind::Comment:
-        writer.writeComment(node.text);
-        break;
-    case Kind::Instruction:
-        writer.writeProcessingInstruction(node.name, node.text);
-        break;
-    case Kind::EntityReference:
-        writer.writeEntityReference(node.name);
-        break;
-    case Kind::Doctype:
-        writer.writeDTD(node.text);
-        break;
+        const XmlConfig::Node &node = *parent.node->children[parent.next++];
+        const bool layout = parent.layout;
+        if (layout)
+            newLine(level);
+        switch (node.kind) {
+        case Kind::Document:
+            break;
+        case Kind::Element:
+            if (node.children.empty()) {
+                writer.writeEmptyElement(node.name);
+                for (const auto &[name, value] : node.attributes)
+                    writer.writeAttribute(name, value);
+            } else {
+                writer.writeStartElement(node.name);
+                for (const auto &[name, value] : node.attributes)
+                    writer.writeAttribute(name, value);
+                // May move the entries: `parent` is not used after this.
+                open.push_back({&node, 0, layout && !HoldsText(node)});
+            }
+            break;
+        case Kind::Text:
+            writer.writeCharacters(node.text);
+            break;
+        case Kind::CData:
+            writer.writeCDATA(node.text);
+            break;
+        case Kind::Comment:
+            writer.writeComment(node.text);
+            break;
+        case Kind::Instruction:
+            writer.writeProcessingInstruction(node.name, node.text);
+            break;
+        case Kind::EntityReference:
+            writer.writeEntityReference(node.name);
+            break;
+        case Kind::Doctype:
+            writer.writeDTD(node.text);
+            break;
+        }
     }
 }
 
@@ -198,22 +262,19 @@ void XmlConfig::Bind(const QString &fileName)
         throw XmlConfigError("no file name");
     fileName_ = QFileInfo(fileName).absoluteFilePath();
 
-    const QFileInfo info(fileName_);
-    if (!info.exists()) {
-        bound_ = true;
-        return;
+    // A file that is there but cannot be read (or is no regular file, or is larger than any
+    // settings file) stays unbound: a save would otherwise replace it, and with it every
+    // setting it holds, by a document made of the changes alone.
+    QByteArray bytes;
+    WholeFileRead found = WholeFileRead::Missing;
+    try {
+        found = ReadWholeFile(fileName_, MaxFileSize, &bytes);
+    } catch (const WholeFileError &failure) {
+        throw XmlConfigError(failure.what());
     }
-    // A file that is there but cannot be read stays unbound: a save would otherwise replace
-    // it, and with it every setting it holds, by a document made of the changes alone.
-    if (info.isDir())
-        throw XmlConfigError(Utf8(fileName_) + " is a directory");
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly))
-        throw XmlConfigError("cannot read " + Utf8(fileName_) + ": " + Utf8(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw XmlConfigError("cannot read " + Utf8(fileName_) + ": " + Utf8(file.errorString()));
     bound_ = true;
+    if (found == WholeFileRead::Missing)
+        return;
 
     Node *root = nullptr;
     auto document = ParseDocument(bytes, &root);  // throws, leaving the empty document bound
@@ -344,10 +405,8 @@ QByteArray XmlConfig::Serialize() const
 {
     QByteArray bytes;
     QXmlStreamWriter writer(&bytes);
-    writer.setAutoFormatting(true);
-    writer.setAutoFormattingIndent(2);
     writer.writeStartDocument();
-    WriteNode(writer, *document_);
+    WriteDocument(writer, *document_);
     writer.writeEndDocument();
     if (writer.hasError())
         throw XmlConfigError("the settings contain text that XML cannot hold");
@@ -362,17 +421,11 @@ void XmlConfig::Flush()
         return;
     const QByteArray bytes = Serialize();
 
-    // The temporary file lives beside the file; without a commit it is removed again.
-    QSaveFile file(fileName_);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw XmlConfigError("cannot write " + Utf8(fileName_) + ": " + Utf8(file.errorString()));
-    if (file.write(bytes) != bytes.size())
-        throw XmlConfigError("cannot write " + Utf8(fileName_) + ": " + Utf8(file.errorString()));
-    if (beforeReplace_)
-        beforeReplace_();
-    if (!file.commit())
-        throw XmlConfigError("cannot write " + Utf8(fileName_) + ": " + Utf8(file.errorString()));
+    try {
+        ReplaceWholeFile(fileName_, bytes, beforeReplace_);
+    } catch (const WholeFileError &failure) {
+        throw XmlConfigError(failure.what());
+    }
     modified_ = false;
 }
 

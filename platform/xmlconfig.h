@@ -6,12 +6,20 @@
 // instructions and text of the file survive a save in their order. It writes only when a value
 // was added or got a different text, and it replaces the file atomically: the new document goes
 // to a temporary file in the same directory, which then takes the file's place by a rename, so a
-// crash or a full disk leaves either the old file or the new one, never a truncated one.
+// crash or a full disk leaves either the old file or the new one, never a truncated one. A file
+// whose folder takes no new file is written in place (see ReplaceWholeFile).
+//
+// Only a regular file of at most MaxFileSize bytes is read, and elements nest at most MaxDepth
+// levels (the root is level 1); the tree is freed and written without recursion, and the
+// written indentation stops growing past a few levels, so no file can exhaust the stack, the
+// memory or the disk.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <cstddef>
 
 #include <functional>
 #include <memory>
@@ -28,6 +36,11 @@ public:
 
 class XmlConfig {
 public:
+    // The largest file the store reads.
+    static constexpr std::size_t MaxFileSize = 1024 * 1024;
+    // The deepest nesting of elements a file may have; a deeper one is not well-formed here.
+    static constexpr int MaxDepth = 256;
+
     XmlConfig();
     ~XmlConfig();
     XmlConfig(const XmlConfig &) = delete;
@@ -37,11 +50,13 @@ public:
     // directory does not move it) and reads the file when it exists; a missing file gives an
     // empty document with the root "CONFIG". Any earlier document and open groups are dropped.
     //
-    // A file that is not well-formed XML or whose root is not "CONFIG" throws XmlConfigError.
-    // The store is bound all the same, to an empty "CONFIG" document; the file itself is left
-    // as it is until the next Flush that has something to write replaces it. A file that is
-    // there but cannot be read (or a directory of that name) throws and leaves the store
-    // unbound, so that nothing ever replaces settings that could not be read.
+    // A file that is not well-formed XML (nesting deeper than MaxDepth included) or whose root
+    // is not "CONFIG" throws XmlConfigError. The store is bound all the same, to an empty
+    // "CONFIG" document; the file itself is left as it is until the next Flush that has
+    // something to write replaces it. A file that is there but cannot be read, is no regular
+    // file (a directory, a device, a pipe) or is larger than MaxFileSize throws and leaves the
+    // store unbound, so that nothing ever replaces settings that could not be read. Nothing here
+    // waits for a writer of a pipe.
     void Bind(const QString &fileName);
     bool IsBound() const { return bound_; }
     // The absolute file name, empty while not bound.
@@ -79,10 +94,12 @@ public:
     void Flush();
 
     // Called by Flush after the new document has been written to the temporary file and before
-    // it replaces the file. Used by tests to interrupt a save at that point (by throwing).
+    // it replaces the file (or, where the file is written in place, once its room is reserved
+    // and before its first byte changes). Used by tests to interrupt a save at that point (by
+    // throwing).
     void SetBeforeReplaceHook(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
 
-    // The document as Flush writes it (UTF-8, with the XML declaration, indented).
+    // The document as Flush writes it (UTF-8, with the XML declaration, indented outside text).
     QByteArray Serialize() const;
 
     // A node of the document (defined with the store's code).

@@ -31,6 +31,9 @@ constexpr double kDateTimeToJD = 2415019.0;
 constexpr double kClockJump = 0.0001;
 constexpr int kSunPeriod = 100;  // the sun picture is rebuilt every 101 ticks
 constexpr int kChimeSound = 2;
+constexpr int kInfoIdleLimit = 75;  // the info window starts closing on the 76th idle tick
+// How far a long press may travel (ClickTolerance).
+constexpr std::int64_t kClickToleranceX = 7, kClickToleranceY = 7;
 
 const char *const kBlinkOn = "`";       // U+0060
 const char *const kBlinkOff = "\u00B4";  // U+00B4
@@ -221,8 +224,11 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
     Window.InvalidateMainWindow();
     Window.ProcessPendingEvents();
 
-    // 12. While the exit countdown window is shown, its step goes here.
-    if (!Window.CloseCountdownShown())
+    // 12. The exit countdown while its window is shown; otherwise the end of a close request's
+    // Tag.
+    if (Window.CloseCountdownShown())
+        Window.CloseCountdownStep();
+    else
         Window.SetTag(0);
 
     // 13. The hourly chime, on the first tick of each hour's first part.
@@ -234,7 +240,15 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
         LastChimeHour = -1;
     }
 
-    // 14. The info window's idle close counts InfoIdleTicks here.
+    // 14. An info window left untouched starts closing on the 76th tick.
+    if (Window.InfoWindowShown()) {
+        TInfoViewState &info = InfoViewState;
+        if (++info.InfoIdleTicks > kInfoIdleLimit) {
+            info.InfoIdleTicks = 0;
+            info.InfoPending = true;
+            Window.StartAnimationTimer();
+        }
+    }
 
     // 15. A clock jump (and the first tick) returns to today in this same tick.
     if (std::fabs(State.PrevNow - NowTime) > kClockJump)
@@ -273,11 +287,22 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
         Window.InvalidateMainWindow();
     }
 
-    // 20. Long press: the count down. What reaching 0 within the click tolerance does (dropping
-    // the pressed day's frame, opening the info window for the pressed place) comes here with
-    // the month grid's drawing thread and the info window.
-    if (LongPressTicks >= 0)
-        --LongPressTicks;
+    // 20. Long press: a left press held still for four ticks opens the info window for the
+    // pressed place; a pressed day of the month grid loses its frame first.
+    if (LongPressTicks >= 0 && --LongPressTicks == 0) {
+        TGridViewState &grid = GridViewState;
+        const std::int64_t tx = grid.MouseTravelX, ty = grid.MouseTravelY;
+        if (tx * tx + ty * ty <= kClickToleranceX * kClickToleranceY) {
+            if (grid.SorClickedDay > 0) {
+                SameMonth = true;
+                grid.SorClickedDay = 0;
+                if (Window.BmpThreadIdle())
+                    Window.ResumeBmpThread();
+            }
+            Window.ProcessPendingEvents();
+            Window.OpenInfoAt(grid.MouseDownX, grid.MouseDownY);
+        }
+    }
 
     // 21. The scale; a layout finished while the mode change animates the bounds is dropped, any
     // other is acted on once.

@@ -46,8 +46,11 @@ public:
     // Lets the application process its pending events (paint, input, other timers).
     virtual void ProcessPendingEvents() = 0;
 
-    // Whether the exit countdown window is shown, and the main window's Tag.
+    // Whether the exit countdown window is shown, the countdown's step while it is (the window
+    // placed over the main window, the count and the fading, the close at the end), and the main
+    // window's Tag.
     virtual bool CloseCountdownShown() const = 0;
+    virtual void CloseCountdownStep() = 0;
     virtual void SetTag(int Tag) = 0;
 
     // Plays a sound of the sound resources Repeats more times after the first.
@@ -59,6 +62,12 @@ public:
 
     // The main window's current height (its design height is DesignHeight, layout.h).
     virtual int WindowHeight() const = 0;
+
+    // The info window: whether it is shown, the animation timer that closes it, and the info
+    // window for a point of the main window (window coordinates).
+    virtual bool InfoWindowShown() const = 0;
+    virtual void StartAnimationTimer() = 0;
+    virtual void OpenInfoAt(int X, int Y) = 0;
 };
 
 // One tick of Timer_2Hz: the body of TMainForm.Timer_2HzTimer. Reads the present moment once,

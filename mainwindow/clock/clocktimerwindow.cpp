@@ -4,11 +4,14 @@
 // (clocktimer.h).
 #include "mainwindow/form/mainform.h"
 
+#include "dayinfo/inform.h"
 #include "mainwindow/form/closeform.h"
 #include "mainwindow/form/handlerguard.h"
+#include "mainwindow/sound/player.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -55,11 +58,8 @@ void TMainForm::InvalidateMainWindow()
 
 void TMainForm::InvalidateInfoWindow()
 {
-    // The info window is the top-level window named InForm (its module creates it).
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QStringLiteral("InForm"))
-            window->update();
-    }
+    if (InForm != nullptr)
+        InForm->update();
 }
 
 void TMainForm::ProcessPendingEvents()
@@ -79,9 +79,7 @@ void TMainForm::SetTag(int NewTag)
 
 void TMainForm::PlaySound(int Sound, int Repeats)
 {
-    // The sound player's PlaySound(Sound, Repeats) is called here; it comes with the sound
-    // playback.
-    (void)Sound, (void)Repeats;
+    zorevik::PlaySound(Sound, Repeats);
 }
 
 int TMainForm::CurrentSunBoxWidth() const
@@ -97,6 +95,22 @@ int TMainForm::CurrentSunBoxHeight() const
 int TMainForm::WindowHeight() const
 {
     return height();
+}
+
+bool TMainForm::InfoWindowShown() const
+{
+    return InForm != nullptr && InForm->isVisible();
+}
+
+void TMainForm::StartAnimationTimer()
+{
+    if (!Timer_10Hz->isActive())
+        Timer_10Hz->start();
+}
+
+void TMainForm::OpenInfoAt(int X, int Y)
+{
+    ShowInfoAt(X, Y);
 }
 
 }  // namespace zorevik

@@ -9,6 +9,8 @@
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/mainstate.h"
 #include "mainwindow/dateentry/slavicdateentry.h"
+#include "mainwindow/dateentry/typinglimit.h"
+#include "platform/virtualkeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,41 +27,6 @@ namespace {
 
 constexpr DateBoxId AllDateBoxes[] = {DateBoxId::SlvDay, DateBoxId::SlvMon, DateBoxId::SlvYear,
                                       DateBoxId::ChrDay, DateBoxId::ChrMon, DateBoxId::ChrYear};
-
-// The virtual key code of a key, 0 for a key without one here. The date boxes react to Enter,
-// Space, Up and Down; the rest keeps its usual code so that no other key passes for one of them.
-std::uint16_t VirtualKeyOf(int key)
-{
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return static_cast<std::uint16_t>(key);  // 48 .. 57
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return static_cast<std::uint16_t>(key);  // 65 .. 90
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
-    switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kKeyEnter;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return kKeySpace;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return kKeyUp;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return kKeyDown;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
-}
 
 // The character a key press types, in UTF-8, or none for a key that types nothing (the arrows,
 // Tab, which moves the focus, and Delete, which edits without typing). Both Enter keys type a
@@ -117,10 +84,11 @@ void TMainForm::SetBoxText(DateBoxId Box, const std::string &Text)
 {
     QComboBox *box = BoxWidget(Box);
     const QString text = QString::fromStdString(Text);
-    // Selecting no entry empties an editable box's text, so the text is written after it.
+    // Selecting no entry empties an editable box's text, so the text is written after it,
+    // whole: the box's limit bounds only what the user types.
     box->setCurrentIndex(box->findText(text));
     if (box->isEditable())
-        box->setEditText(text);
+        WriteWholeText(box->lineEdit(), text);
 }
 
 void TMainForm::SetBoxItemIndex(DateBoxId Box, int Index)
@@ -270,8 +238,7 @@ bool TMainForm::FilterDateBoxEvent(DateBoxId Box, QEvent *event)
     QComboBox *box = BoxWidget(Box);
     switch (event->type()) {
     case QEvent::KeyPress: {
-        // The window's own key handler (FormKeyDown, the window commands) sees the key first;
-        // it comes here with the display modes.
+        // The window's own key handler (FormKeyDown, the window commands) has seen the key.
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         // The key-down handler first: a key it consumes types nothing.
         std::uint16_t key = VirtualKeyOf(keyEvent->key());

@@ -1,6 +1,12 @@
-// The exit countdown window's definition.
+// The exit countdown window: its definition and its handlers, the cancel by its button or any
+// key and what closing it does.
 #include "mainwindow/form/closeform.h"
 
+#include "mainwindow/form/handlerguard.h"
+#include "platform/virtualkeys.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -70,8 +76,57 @@ void TCloseForm::BuildCloseForm()
     Button1->setCursor(Qt::ForbiddenCursor);
     Button1->setFocus();  // first in the tab order
 
-    // The handlers of the countdown (Button1Click, FormKeyDown with key preview, FormClose)
-    // are wired here by the exit countdown.
+    connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { Button1Click(); }); });
+    Button1->installEventFilter(this);  // key preview
+}
+
+void TCloseForm::Button1Click()
+{
+    Tag = 0;
+    close();
+}
+
+void TCloseForm::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    (void)Key, (void)Shift;
+    Button1->click();
+}
+
+void TCloseForm::FormClose()
+{
+    QWidget *owner = parentWidget();
+    if (owner == nullptr)
+        return;
+    if (Tag == 1) {
+        // Closed some other way while counting (by the window manager, say): this window still
+        // counts as shown, so the main window closes at once.
+        owner->close();
+    } else {
+        owner->setWindowOpacity(1.0);
+    }
+}
+
+void TCloseForm::closeEvent(QCloseEvent *event)
+{
+    RunHandler([this] { FormClose(); });
+    event->accept();  // hidden, not freed
+}
+
+bool TCloseForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Button1 && event->type() == QEvent::KeyPress) {
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        int key = VirtualKeyOf(keyEvent->key());
+        RunHandler([&] { FormKeyDown(key, keyEvent->modifiers()); });
+        return true;  // the key has clicked the button; it must not click it again
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TCloseForm::keyPressEvent(QKeyEvent *event)
+{
+    int key = VirtualKeyOf(event->key());
+    RunHandler([&] { FormKeyDown(key, event->modifiers()); });
 }
 
 }  // namespace zorevik

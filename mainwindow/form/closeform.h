@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -12,7 +14,8 @@ namespace zorevik {
 
 class TCloseForm : public QWidget {
 public:
-    // `owner`: the main window, the window's parent for stacking.
+    // `owner`: the main window, the window's parent for stacking, which closing the countdown
+    // window closes or makes opaque again.
     explicit TCloseForm(QWidget *owner);
 
     // 1 while a countdown runs and was not cancelled, else 0.
@@ -22,9 +25,19 @@ public:
     QLabel *Label1 = nullptr;        // "Выход:"
     QLabel *Label2 = nullptr;        // the seconds left
 
+    // The cancel: Tag 0, the window closed.
     void Button1Click();
+    // The window is being closed (it is hidden, never freed): with Tag 1 the main window is
+    // asked to close, else it becomes opaque again.
     void FormClose();
+    // Any key clicks Button1.
     void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // Key preview: the window sees the key presses of its button before the button does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Plays the part of the window definition.

@@ -3,10 +3,13 @@
 #include "mainwindow/form/mainform.h"
 
 #include "calendar/mathutil.h"
+#include "dayinfo/infolayout.h"
+#include "dayinfo/infoshape.h"
 #include "mainwindow/form/handlerguard.h"
 #include "mainwindow/form/layout.h"
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/mainstate.h"
+#include "mainwindow/sound/player.h"
 #include "texts/texttables.h"
 #include "platform/resourcestream.h"
 
@@ -15,14 +18,13 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QToolButton>
-
-#include <portaudio.h>
 
 #include <chrono>
 #include <thread>
@@ -49,8 +51,11 @@ TMainForm::~TMainForm()
 
 void TMainForm::HookApplicationEvents()
 {
-    // The application's deactivation (AppDeactivate, which closes the info window) is hooked
-    // here by the info window's interaction.
+    // The application's deactivation closes the info window.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            RunHandler([this] { AppDeactivate(); });
+    });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         RunHandler([&] {
             bool cancel = false;
@@ -59,9 +64,10 @@ void TMainForm::HookApplicationEvents()
                 manager.cancel();
         });
     });
-    // The event loop ends with the session as well as after the main window closed; in the
-    // latter case the close request has saved the settings and set Tag.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { RunHandler([this] { AppEndSession(); }); });
+    // Only the session manager's requests end the session; the end of the event loop after
+    // the main window closed is no session end (its close request has saved the settings).
+    connect(qApp, &QGuiApplication::saveStateRequest, this,
+            [this](QSessionManager &) { RunHandler([this] { AppEndSession(); }); });
 }
 
 void TMainForm::FormCreate()
@@ -139,7 +145,8 @@ void TMainForm::FormCreate()
     // 15. The month-grid glyph size; PrepareSorGlyphs(Scale) at scale 1.0 comes here.
     SorFontSize = 18;
 
-    // 16. InfoLines, the info text's new empty line list, comes here.
+    // 16. The info text's line list, empty.
+    InfoLines.clear();
 
     // 17. BmpThread, the month-grid drawing thread created suspended, comes here.
 
@@ -149,7 +156,9 @@ void TMainForm::FormCreate()
     // 19. The old-clock flag, in a guard of its own.
     XMLConfig1->LoadOldClock(Settings);
 
-    // 20. OpenAudio when SoundEnabled, its result not looked at, comes here.
+    // 20. The sound output when sound is on; without it the program runs on silently.
+    if (Settings.SoundEnabled)
+        OpenAudio();
 
     // 21. The ornament tile's size.
     BgBitmapW = BgTile.Width();
@@ -190,10 +199,7 @@ void TMainForm::FormDestroy()
     const bool threadStillBusy = ThreadBusy.load();
 
     // 3. The sound library, and with it the open output stream, only when it was opened.
-    if (PlayerState.AudioStream != nullptr) {
-        Pa_Terminate();
-        PlayerState.AudioStream = nullptr;
-    }
+    CloseAudio();
 
     // 4. The fonts and their collection.
     FontOld.reset();
@@ -204,8 +210,9 @@ void TMainForm::FormDestroy()
     FontCollection.reset();
 
     // 5. The pictures; the month-grid picture and its glyphs stay while a render may still be
-    // using them. InfoShapeBmp and the info pictures (InfoBodyBmp, InfoPreviewBmp,
-    // InfoTitleBmp, InfoSubtitleBmp) are released here by the info window's concern.
+    // using them.
+    InfoShapeBmp = QImage();
+    ReleaseInfoPictures();
     if (!threadStillBusy) {
         StripBmp = Picture();
         SorBmp = Picture();
@@ -239,18 +246,10 @@ void TMainForm::FormDestroy()
     ArrowRightScaled = Picture();
     ArrowLeftScaled = Picture();
 
-    // 6. InfoLines is released here by the info text layout; the five sound streams.
+    // 6. The info text's lines and the five sound streams.
+    InfoLines = std::vector<std::string>();
     for (int n = 1; n <= 5; ++n)
         PlayerState.SoundStreams[n].reset();
-}
-
-void TMainForm::FormCloseQuery(bool &CanClose)
-{
-    XMLConfig1->SaveSettings(Settings, *this);
-    Tag = 1;
-    // What comes here: the exit countdown, which refuses the first request and closes the
-    // window at its end or on a second request. Until then every request closes at once.
-    CanClose = true;
 }
 
 void TMainForm::FormClose()
@@ -287,11 +286,10 @@ void TMainForm::AppEndSession()
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // A date box's keys and focus arrive at the box itself (its text field hands the focus on to
-    // it), so its events are taken there. The key handler of the window commands (FormKeyDown)
-    // and the pointer handlers (FormMouseDown, FormMouseMove, FormMouseUp, the events DeliveryOf
-    // lets through, at the control's point plus its left and top) come here with the display
-    // modes.
+    // The window first: its key commands and pointer handlers (pointer.cpp). A date box's keys
+    // and focus arrive at the box itself (its text field hands the focus on to it), so its
+    // events are taken there.
+    RunHandler([&] { PreviewControlEvent(watched, event); });
     DateBoxId box;
     bool consumed = false;
     if (DateBoxIdOf(watched, box))

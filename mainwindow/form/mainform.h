@@ -26,6 +26,8 @@ class QLabel;
 class QTimer;
 class QToolButton;
 class QKeyEvent;
+class QMouseEvent;
+class QShowEvent;
 
 namespace zorevik {
 
@@ -136,9 +138,17 @@ public:
     // Display modes: enables or disables the six date boxes and VecherMark (and, when enabling,
     // gives SlvDayBox the focus).
     void EnableDateBoxes(bool Enable);
+    // Starts the change towards the other mode (the direction is Compact's), with its sound,
+    // while the window is neither minimized nor maximized; the animation timer runs it.
+    void StartModeChange();
+    // The window is neither minimized, maximized nor full screen.
+    bool WindowStateNormal() const;
+    // The end of a mode change: the other mode's exact width, laid out.
+    void SetFinalWidth(int Width);
 
     // The info window: the topic of a point of the window (window coordinates), opening it.
-    void ShowInfoAt(int X, int Y);
+    // Virtual, like the window's other calls out (PlaySound), so that a test can watch them.
+    virtual void ShowInfoAt(int X, int Y);
     void OpenInfoWindow(QPoint P);
     void SetInfoFormHeight(int NewHeight);
 
@@ -199,11 +209,15 @@ public:
     void InvalidateInfoWindow() override;
     void ProcessPendingEvents() override;
     bool CloseCountdownShown() const override;
+    void CloseCountdownStep() override;
     void SetTag(int NewTag) override;
     void PlaySound(int Sound, int Repeats) override;
     int CurrentSunBoxWidth() const override;
     int CurrentSunBoxHeight() const override;
     int WindowHeight() const override;
+    bool InfoWindowShown() const override;
+    void StartAnimationTimer() override;
+    void OpenInfoAt(int X, int Y) override;
 
     // CivilBoxTexts: the civil boxes' texts for the place report.
     std::string DayText() const override;
@@ -224,9 +238,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     // A close request of the window system or of the program.
     void closeEvent(QCloseEvent *event) override;
-    // The window sees the key presses of its controls before they do, and the pointer events
-    // of the controls that deliver them, in window coordinates.
+    // The window sees every key press before its controls do (on its native window), and the
+    // pointer events of the controls that deliver them, in window coordinates.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The window's native window shows itself: its keys are watched from here on (key preview).
+    void showEvent(QShowEvent *event) override;
+    // The pointer over the window itself (no control there, or a hidden one).
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     // Plays the part of the window definition: every component with its kind, bounds,
@@ -240,6 +260,14 @@ private:
     std::array<QWidget *, 11> OverlayControls() const;
     // Hooks the application's deactivate, end-session and query-end-session events.
     void HookApplicationEvents();
+    // The window's share of its event filter: a key press of its native window goes to
+    // FormKeyDown before any control sees it, a pointer event of a control that delivers it to
+    // the pointer handlers, at the control's point in window coordinates.
+    void PreviewControlEvent(QObject *watched, QEvent *event);
+    // The exit countdown: the countdown window placed over the main window, and the main
+    // window's opacity (0..255; 255 switches the translucency off).
+    void PlaceCloseForm();
+    void SetMainOpacity(int Opacity);
     // The date boxes' share of the event filter: a key press goes to the box's key-down
     // handler and then, as a typed character, to its typed-character handler, a key release to
     // its key-up handler, the focus leaving a year box to its exit handler. True when the event

@@ -2,6 +2,8 @@
 // colours, texts, hints, text limits and tab order, and the wiring of their events.
 #include "mainwindow/form/mainform.h"
 
+#include "mainwindow/dateentry/typinglimit.h"
+#include "mainwindow/form/boxstyle.h"
 #include "mainwindow/form/handlerguard.h"
 
 #include <QCheckBox>
@@ -43,9 +45,10 @@ QWidget *ImageArea(QWidget *parent, const char *name, int left, int top, int wid
 
 // A date box: editable with at most `maxLength` characters, or a drop-down list (maxLength 0).
 QComboBox *DateBox(QWidget *parent, const char *name, int left, int top, int width, int height,
-                   int maxLength, const char *hint)
+                   int maxLength, const char *hint, QStyle *style)
 {
     auto *box = new QComboBox(parent);
+    box->setStyle(style);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(left, top, width, height);
     box->setFont(SerifFont(false));
@@ -56,7 +59,7 @@ QComboBox *DateBox(QWidget *parent, const char *name, int left, int top, int wid
     box->setToolTip(QString::fromUtf8(hint));
     if (maxLength > 0) {
         box->setEditable(true);
-        box->lineEdit()->setMaxLength(maxLength);
+        SetTypingLimit(box->lineEdit(), maxLength);
         // The box keeps its list as it is and completes nothing: a typed text is only text.
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setCompleter(nullptr);
@@ -85,7 +88,10 @@ void TMainForm::BuildMainForm()
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Зоревикъ"));
-    setGeometry(391, 171, 432, 336);
+    // The position is the frame's, as the settings read and write it (the window's left and
+    // top); setGeometry would place the inner area there and the frame above and left of it.
+    resize(432, 336);
+    move(391, 171);
     setMinimumSize(432, 336);
     setMaximumSize(864, 672);
     QPalette palette = this->palette();
@@ -93,13 +99,18 @@ void TMainForm::BuildMainForm()
     setPalette(palette);
     setAutoFillBackground(true);
 
+    // The boxes and the evening mark drawn flat, their arrows and square grown with the window.
+    // Owned by the window from the end of the definition on, so that it goes after the
+    // controls that use it.
+    auto *boxStyle = new TBoxStyle(13);
+
     SunImage = ImageArea(this, "SunImage", 4, 16, 152, 156);
-    SlvDayBox = DateBox(this, "SlvDayBox", 160, 24, 56, 24, 2, "Число по Славянскому календарю");
-    SlvMonBox = DateBox(this, "SlvMonBox", 224, 24, 108, 24, 0, "Сороковник по Славянскому календарю");
-    SlvYearBox = DateBox(this, "SlvYearBox", 340, 24, 76, 24, 5, "Лѣто по Славянскому календарю");
-    ChrDayBox = DateBox(this, "ChrDayBox", 160, 264, 56, 24, 2, "Число по гражд. календарю");
-    ChrMonBox = DateBox(this, "ChrMonBox", 224, 264, 108, 24, 0, "Месяц по гражд. календарю");
-    ChrYearBox = DateBox(this, "ChrYearBox", 340, 264, 76, 24, 5, "Год по гражд. календарю");
+    SlvDayBox = DateBox(this, "SlvDayBox", 160, 24, 56, 24, 2, "Число по Славянскому календарю", boxStyle);
+    SlvMonBox = DateBox(this, "SlvMonBox", 224, 24, 108, 24, 0, "Сороковник по Славянскому календарю", boxStyle);
+    SlvYearBox = DateBox(this, "SlvYearBox", 340, 24, 76, 24, 5, "Лѣто по Славянскому календарю", boxStyle);
+    ChrDayBox = DateBox(this, "ChrDayBox", 160, 264, 56, 24, 2, "Число по гражд. календарю", boxStyle);
+    ChrMonBox = DateBox(this, "ChrMonBox", 224, 264, 108, 24, 0, "Месяц по гражд. календарю", boxStyle);
+    ChrYearBox = DateBox(this, "ChrYearBox", 340, 264, 76, 24, 5, "Год по гражд. календарю", boxStyle);
     SorokovnikImage = ImageArea(this, "SorokovnikImage", 160, 84, 256, 170);
     SlvTimeLabel = CentredLabel(this, "SlvTimeLabel", 16, 304, 128, 20, Navy, false);
     ChrDowLabel = CentredLabel(this, "ChrDowLabel", 160, 296, 112, 18, Maroon, true);
@@ -107,6 +118,7 @@ void TMainForm::BuildMainForm()
     VecherMark = new QCheckBox(QStringLiteral("вечер"), this);
     VecherMark->setObjectName(QStringLiteral("VecherMark"));
     VecherMark->setGeometry(346, 292, 70, 24);
+    VecherMark->setStyle(boxStyle);
     VecherMark->setFont(SerifFont(true));
     VecherMark->setToolTip(QStringLiteral("Метка вечера"));
 
@@ -137,6 +149,8 @@ void TMainForm::BuildMainForm()
     Timer_100Hz = new QTimer(this);
     Timer_100Hz->setObjectName(QStringLiteral("Timer_100Hz"));
     Timer_100Hz->setInterval(10);
+
+    boxStyle->setParent(this);
 
     // The settings store, with the root element "CONFIG"; LoadSettings binds and reads it.
     XMLConfig1 = std::make_unique<SettingsFile>();
@@ -177,12 +191,21 @@ std::array<QWidget *, 11> TMainForm::OverlayControls() const
 
 void TMainForm::WireEvents()
 {
-    // Key preview: the window sees every key press of its controls first (the editable boxes'
-    // line edits included), and the pointer events of the controls that deliver them.
+    // The window's filter on its controls (the editable boxes' line edits included): the date
+    // boxes' keys and focus, and the pointer events of the controls that deliver them. (The key
+    // preview watches the native window, pointer.cpp.) A control's pointer events reach the
+    // window only through the filter, never by being passed on to the window as its parent's
+    // own; the controls that deliver moves, and the window, report them with no button down as
+    // well (the hover strip).
+    setMouseTracking(true);
     for (QWidget *control : OverlayControls()) {
         control->installEventFilter(this);
-        if (auto *box = qobject_cast<QComboBox *>(control); box != nullptr && box->lineEdit() != nullptr)
+        control->setAttribute(Qt::WA_NoMousePropagation);
+        control->setMouseTracking(DeliveryOf(control).Move);
+        if (auto *box = qobject_cast<QComboBox *>(control); box != nullptr && box->lineEdit() != nullptr) {
             box->lineEdit()->installEventFilter(this);
+            box->lineEdit()->setAttribute(Qt::WA_NoMousePropagation);
+        }
     }
 
     // A date box reports a change only for the user's own edits: typing into its text
@@ -233,7 +256,7 @@ void TMainForm::WireEvents()
 
     connect(Timer_2Hz, &QTimer::timeout, this, &TMainForm::Timer_2HzTimer);
     connect(Timer_10Hz, &QTimer::timeout, this, [this] { RunHandler([this] { Timer_10HzTimer(); }); });
-    // Timer_100Hz (Timer_100HzTimer, the sound) is connected here by its concern.
+    connect(Timer_100Hz, &QTimer::timeout, this, [this] { RunHandler([this] { Timer_100HzTimer(); }); });
 }
 
 }  // namespace zorevik

@@ -49,6 +49,8 @@ struct SettingsWindow {
     // 432 x 336), before the settings change it.
     virtual QSize DesignSize() const = 0;
 
+    // The position is the window frame's top-left corner on the screen, everywhere: in the
+    // window definition, in the file and when a window manager draws the frame.
     virtual int Left() const = 0;
     virtual int Top() const = 0;
     virtual int Width() const = 0;

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,12 +98,12 @@ TEST_F(XmlConfigTest, NewFileHasElementsAndAttributesInTheOrderWritten)
               "</CONFIG>\n");
 }
 
-TEST_F(XmlConfigTest, UnknownElementsAttributesAndCommentsSurviveASaveInTheirOrder)
+TEST_F(XmlConfigTest, UnknownElementsAttributesCommentsAndCDataSurviveASaveInTheirOrder)
 {
     Write("<?xml version=\"1.0\"?>\n"
           "<!-- kept before the root -->\n"
           "<CONFIG Version=\"7\">\n"
-          "  <Extra b=\"2\" a=\"1\"><Deep z=\"&amp;&lt;\">some text</Deep><?tool run?></Extra>\n"
+          "  <Extra b=\"2\" a=\"1\"><Deep z=\"&amp;&lt;\">some text<![CDATA[<raw> & ]]></Deep><?tool run?></Extra>\n"
           "  <Window Zeta=\"z\" OnTop=\"False\" Alpha=\"a\"/>\n"
           "  <!-- a note -->\n"
           "  <OldClock Enabled=\"TRUE\"/>\n"
@@ -122,7 +120,7 @@ TEST_F(XmlConfigTest, UnknownElementsAttributesAndCommentsSurviveASaveInTheirOrd
               "<!-- kept before the root -->\n"
               "<CONFIG Version=\"7\">\n"
               "  <Extra b=\"2\" a=\"1\">\n"
-              "    <Deep z=\"&amp;&lt;\">some text</Deep>\n"
+              "    <Deep z=\"&amp;&lt;\">some text<![CDATA[<raw> & ]]></Deep>\n"
               "    <?tool run?>\n"
               "  </Extra>\n"
               "  <Window Zeta=\"z\" OnTop=\"True\" Alpha=\"a\" Pos_X=\"12\"/>\n"
@@ -328,22 +326,6 @@ TEST_F(XmlConfigTest, AFileThatCannotBeWrittenThrowsAndKeepsTheChangesPending)
     EXPECT_EQ(Entries(), QStringList{"zorevik.xml"});
 }
 
-TEST_F(XmlConfigTest, AnUnwritableDirectoryThrowsAndLeavesTheFileAsItWas)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "directory permissions do not bind the superuser";
-    const QByteArray old = "<CONFIG><Window Pos_X=\"1\"/></CONFIG>\n";
-    Write(old);
-    XmlConfig store;
-    store.Bind(Path());
-    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    store.SetInt("Window/Pos_X", 2);
-    EXPECT_THROW(store.Flush(), XmlConfigError);
-    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(Read(), old);
-    EXPECT_EQ(Entries(), QStringList{"zorevik.xml"});
-}
-
 TEST_F(XmlConfigTest, ASaveInterruptedBeforeTheReplaceLeavesTheOldFileWhole)
 {
     const QByteArray old = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -372,6 +354,33 @@ TEST_F(XmlConfigTest, ASaveInterruptedBeforeTheReplaceLeavesTheOldFileWhole)
     EXPECT_EQ(again.GetInt("Window/Pos_X", -1), 300);
     EXPECT_EQ(again.GetInt("Window/Pos_Y", -1), 2);
     EXPECT_EQ(again.GetString("Location/Place", "").size(), 5000);
+}
+
+TEST_F(XmlConfigTest, ASaveKeepsTheLinkAndThePermissionsOfTheFile)
+{
+    // The settings file is a link to a file elsewhere, readable by its owner alone.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("elsewhere"));
+    const QString target = dir_.filePath("elsewhere/settings.xml");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<CONFIG><Window Pos_X=\"1\"/></CONFIG>");
+    }
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(target, ownerOnly));
+    ASSERT_TRUE(QFile::link(target, Path()));
+
+    XmlConfig store;
+    store.Bind(Path());
+    store.SetInt("Window/Pos_X", 2);
+    store.Flush();
+    EXPECT_EQ(QFileInfo(Path()).symLinkTarget(), target) << "the link stays a link";
+    XmlConfig again;
+    again.Bind(target);
+    EXPECT_EQ(again.GetInt("Window/Pos_X", -1), 2);
+    const QFileDevice::Permissions modeBits = QFileDevice::Permissions::fromInt(0x7077);  // owner, group, others
+    EXPECT_EQ(QFile::permissions(target) & modeBits, ownerOnly);
+    EXPECT_EQ(QDir(dir_.filePath("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.xml"});
 }
 
 TEST_F(XmlConfigTest, TheFileStaysBoundWhenTheWorkingDirectoryChanges)

@@ -96,7 +96,7 @@ TEST_F(RealTextTable, EveryFamilyOfEntriesIsComplete)
         }
     EXPECT_EQ(Names, 131);
     EXPECT_EQ(Kinds, 151);
-    EXPECT_EQ(DayTexts, 37);
+    EXPECT_EQ(DayTexts, 131);
 
     const struct {
         const char *Family;
@@ -114,6 +114,39 @@ TEST_F(RealTextTable, EveryFamilyOfEntriesIsComplete)
     };
     for (const auto &F : Families)
         EXPECT_EQ(Filled(F.Entries, F.First, F.Last), F.Last - F.First + 1) << F.Family;
+}
+
+TEST_F(RealTextTable, EveryNamedDayHasADescriptionAndNoOtherDayHasOne)
+{
+    // A named day without a text opens an info window with an empty body.
+    for (int D = 1; D <= 41; ++D)
+        for (int M = 0; M < 9; ++M) {
+            const TDayStructure &Day = Tables->DayTable[D][M];
+            EXPECT_EQ(Day.Name.empty(), Day.Text.empty())
+                << D << " " << SlvMonthNames[M] << " " << Day.Name;
+        }
+}
+
+TEST_F(RealTextTable, DayTextsSpellTheAncestorsAndThePrepositionAlike)
+{
+    // The Предки are written with a capital letter in every day name and text, and "о" takes its
+    // euphonic form "об" before "их".
+    auto WordAt = [](const std::string &Text, std::size_t P) {
+        return P == 0 || Text[P - 1] == ' ' || Text[P - 1] == '^' || Text[P - 1] == '(';
+    };
+    for (int D = 1; D <= 41; ++D)
+        for (int M = 0; M < 9; ++M)
+            for (const std::string *Text :
+                 {&Tables->DayTable[D][M].Name, &Tables->DayTable[D][M].Text}) {
+                for (std::size_t P = Text->find("предк"); P != std::string::npos;
+                     P = Text->find("предк", P + 1)) {
+                    EXPECT_FALSE(WordAt(*Text, P)) << Text->substr(P, 40);
+                }
+                for (std::size_t P = Text->find("о их "); P != std::string::npos;
+                     P = Text->find("о их ", P + 1)) {
+                    EXPECT_FALSE(WordAt(*Text, P)) << Text->substr(P, 40);
+                }
+            }
 }
 
 TEST_F(RealTextTable, TheTableStartsWithTheNewYearAndKeepsItsDoubledKey)
@@ -206,5 +239,13 @@ TEST_F(RealTextTable, MonthNamesInTextsAreThoseOfTheMonthTable)
         for (const std::string *Text : AllTexts()) {
             EXPECT_EQ(Text->find(Wrong), std::string::npos) << Wrong;
         }
+    }
+}
+
+TEST_F(RealTextTable, YearNamesDoNotRepeatTheWordOfTheYearTitle)
+{
+    // The header and the year topic write "Лѣто N (M):" in front of the name already.
+    for (int K = 1; K <= 144; ++K) {
+        EXPECT_NE(Tables->YearNames[K].rfind("Лѣто", 0), 0u) << K << ": " << Tables->YearNames[K];
     }
 }

@@ -40,7 +40,7 @@ PLACE_KEYS = ("9990", "9991", "9992", "9993")
 FAMILIES = [
     ("1", "holiday names (1MDD)", None, 131),
     ("2", "kind codes (2MDD)", None, 152),
-    ("3", "day descriptions (3MDD)", None, 37),
+    ("3", "day descriptions (3MDD)", None, 131),
     ("41", "month texts", 9, 9),
     ("42", "weekday texts", 9, 9),
     ("43", "fast names", 5, 5),
@@ -59,7 +59,7 @@ FAMILIES = [
     ("9", "year texts (9NNN)", 144, 144),
     ("999", "place lines (9990-9993)", None, 4),
 ]
-EXPECTED_DAYS = {"1": 131, "2": 151, "3": 37}
+EXPECTED_DAYS = {"1": 131, "2": 151, "3": 131}
 
 
 class SourceError(Exception):

@@ -468,4 +468,81 @@ TEST_F(ClockTimerTest, TheScaleFollowsTheWindowHeight)
     EXPECT_EQ(w.eventPasses, 1);
 }
 
+TEST_F(ClockTimerTest, AnUntouchedInfoWindowStartsClosingOnThe76thTick)
+{
+    const double t = LocalTime(2024, 3, 15, 10, 0, 0);
+    Tick(t);
+    w.infoShown = true;
+    InfoViewState.InfoIdleTicks = 0;
+    TickRun(t + kSecond, 75);
+    EXPECT_EQ(InfoViewState.InfoIdleTicks, 75);
+    EXPECT_FALSE(InfoViewState.InfoPending);
+    EXPECT_EQ(w.animationStarts, 0);
+    Tick(t + 40 * kSecond);
+    EXPECT_EQ(InfoViewState.InfoIdleTicks, 0);
+    EXPECT_TRUE(InfoViewState.InfoPending);
+    EXPECT_EQ(w.animationStarts, 1);
+
+    // Input in the window starts the count again; a hidden window is not counted.
+    InfoViewState.InfoPending = false;
+    InfoViewState.InfoIdleTicks = 50;
+    w.infoShown = false;
+    Tick(t + 41 * kSecond);
+    EXPECT_EQ(InfoViewState.InfoIdleTicks, 50);
+}
+
+TEST_F(ClockTimerTest, ALongPressOpensTheInfoWindowOnItsFourthTick)
+{
+    const double t = LocalTime(2024, 3, 15, 10, 0, 0);
+    Tick(t);
+    struct Case {
+        int ticksHeld;
+        int travelX, travelY;
+        bool opens;
+        const char *what;
+    } cases[] = {
+        {3, 0, 0, false, "released after three ticks"},
+        {4, 0, 0, true, "held still for four ticks"},
+        {4, 7, 0, true, "moved by 7 pixels"},
+        {4, 5, 5, false, "moved by more than 7 pixels"},
+    };
+    double at = t;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        w.infoRequests.clear();
+        GridViewState.MouseDownX = 120;
+        GridViewState.MouseDownY = 140;
+        GridViewState.MouseTravelX = c.travelX;
+        GridViewState.MouseTravelY = c.travelY;
+        LongPressTicks = 4;  // the press
+        for (int i = 0; i < c.ticksHeld; ++i)
+            Tick(at += 0.5 * kSecond);
+        LongPressTicks = 0;  // the release
+        Tick(at += 0.5 * kSecond);
+        Tick(at += 0.5 * kSecond);
+        const std::vector<std::pair<int, int>> expected =
+            c.opens ? std::vector<std::pair<int, int>>{{120, 140}} : std::vector<std::pair<int, int>>{};
+        EXPECT_EQ(w.infoRequests, expected);
+        EXPECT_EQ(LongPressTicks, -1);
+    }
+}
+
+TEST_F(ClockTimerTest, ALongPressOnAGridDayDropsItsFrameFirst)
+{
+    const double t = LocalTime(2024, 3, 15, 10, 0, 0);
+    Tick(t);
+    SameMonth = false;
+    GridViewState.SorClickedDay = 12;
+    GridViewState.MouseTravelX = GridViewState.MouseTravelY = 0;
+    LongPressTicks = 4;
+    const int resumes = w.threadResumes, passes = w.eventPasses;
+    for (int i = 1; i <= 4; ++i)
+        Tick(t + i * 0.5 * kSecond);
+    EXPECT_EQ(GridViewState.SorClickedDay, 0);
+    EXPECT_TRUE(SameMonth);
+    EXPECT_EQ(w.threadResumes, resumes + 1);
+    EXPECT_EQ(w.eventPasses, passes + 4 + 1);  // one pass a tick, and one before the opening
+    EXPECT_EQ(w.infoRequests.size(), 1u);
+}
+
 }  // namespace

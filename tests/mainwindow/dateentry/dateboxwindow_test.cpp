@@ -186,6 +186,38 @@ TEST_F(RealDateBoxes, TheTextLimitsAreTwoAndFiveCharacters)
     }
 }
 
+TEST_F(RealDateBoxes, TheLimitsBoundTypingButTheProgramsOwnWritesAreShownWhole)
+{
+    StartOn15March2024();
+    // Civil 15 March 99999, converted as typed, is a Slavic year of six digits.
+    TypeOver(form->ChrYearBox, "99999");
+    const TSlavicDate slavic = SlavicDateOfJD(Civil(15, 3, 99999));
+    const std::string shown = std::to_string(slavic.Year);
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(Text(form->SlvYearBox), shown);
+
+    // The next change in the Slavic row converts the year the box shows.
+    TypeOver(form->SlvDayBox, "1");
+    const double first = SlavicDateToJD(1, slavic.Month, slavic.Year, false);
+    EXPECT_EQ(ShownDate.CurrentJD, first);
+    EXPECT_EQ(Text(form->ChrYearBox), std::to_string(CivilDateOfJD(first).Year));
+
+    // Typing is still bounded: nothing more goes into the long text, and once it is shortened
+    // to the limit, nothing beyond the limit.
+    QLineEdit *year = form->SlvYearBox->lineEdit();
+    year->setCursorPosition(6);
+    Type(form->SlvYearBox, "1");
+    EXPECT_EQ(Text(form->SlvYearBox), shown);
+    Click(form->SlvYearBox, Qt::Key_Backspace);
+    const std::string cut = shown.substr(0, 5);
+    EXPECT_EQ(Text(form->SlvYearBox), cut);
+    Type(form->SlvYearBox, "1");
+    EXPECT_EQ(Text(form->SlvYearBox), cut);
+    EXPECT_EQ(ShownDate.CurrentJD, SlavicDateToJD(1, slavic.Month, std::stoi(cut), false));
+    TypeOver(form->SlvYearBox, "123456");
+    EXPECT_EQ(Text(form->SlvYearBox), "12345");
+}
+
 TEST_F(RealDateBoxes, TheNumericBoxesTakeOnlyWhatTheFilterLetsThrough)
 {
     StartOn15March2024();

@@ -116,11 +116,15 @@ public:
     void InvalidateInfoWindow() override { ++infoInvalidations; }
     void ProcessPendingEvents() override { ++eventPasses; }
     bool CloseCountdownShown() const override { return false; }
+    void CloseCountdownStep() override {}
     void SetTag(int t) override { tag = t; }
     void PlaySound(int sound, int repeats) override { sounds.emplace_back(sound, repeats); }
     int CurrentSunBoxWidth() const override { return 152; }
     int CurrentSunBoxHeight() const override { return 76; }
     int WindowHeight() const override { return height; }
+    bool InfoWindowShown() const override { return infoShown; }
+    void StartAnimationTimer() override { ++animationStarts; }
+    void OpenInfoAt(int X, int Y) override { infoRequests.push_back({X, Y}); }
 
     // --- the user's side ----------------------------------------------------------------
     // A box's change event, wired as the main window wires it.
@@ -272,6 +276,9 @@ public:
     int tag = -1;
     std::vector<std::pair<int, int>> sounds;
     int height = 336;
+    bool infoShown = false;
+    int animationStarts = 0;
+    std::vector<std::pair<int, int>> infoRequests;
 };
 
 }  // namespace zorevik::testing
