@@ -12,6 +12,9 @@
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/mainstate.h"
 #include "mainwindow/form/settings.h"
+#include "mainwindow/monthgrid/bmpthread.h"
+#include "mainwindow/monthgrid/sorglyphs.h"
+#include "mainwindow/monthgrid/sorrender.h"
 #include "mainwindow/dateentry/slavicdateentry.h"
 #include "platform/clock.h"
 
@@ -251,7 +254,8 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
         }
         DateChosen = false;
         UpdateSunMoon(State);
-        // The whole month-grid picture is rendered here (RenderSorokovnik, full).
+        // The whole month-grid picture, synchronously on the GUI thread.
+        RenderSorokovnik(GridViewState.SorWidth, GridViewState.SorHeight, false);
     }
 
     // 17.
@@ -273,11 +277,22 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
         Window.InvalidateMainWindow();
     }
 
-    // 20. Long press: the count down. What reaching 0 within the click tolerance does (dropping
-    // the pressed day's frame, opening the info window for the pressed place) comes here with
-    // the month grid's drawing thread and the info window.
+    // 20. Long press: the count down. Reaching 0 within the click tolerance on a grid day first
+    // redraws the month page without the pressed day's frame; the info window for the pressed
+    // place opens here with the info window.
     if (LongPressTicks >= 0)
         --LongPressTicks;
+    if (LongPressTicks == 0) {
+        const TGridViewState &grid = GridViewState;
+        const bool held = grid.MouseTravelX * grid.MouseTravelX +
+                              grid.MouseTravelY * grid.MouseTravelY <= 7 * 7;
+        if (held && grid.SorClickedDay > 0) {
+            SameMonth = true;
+            GridViewState.SorClickedDay = 0;
+            if (Window.BmpThreadIdle())
+                Window.ResumeBmpThread();
+        }
+    }
 
     // 21. The scale; a layout finished while the mode change animates the bounds is dropped, any
     // other is acted on once.
@@ -286,10 +301,12 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
                                                 static_cast<double>(DesignHeight)));
     }
     LayoutDone = LayoutDone && !BoundsAnimating;
-    if (LayoutDone) {  // or the drawing thread's last render had another scale
+    const bool threadScaleDiffers = BmpThread != nullptr && BmpThread->Scale != Settings.Scale.load();
+    if (threadScaleDiffers || LayoutDone) {
         LayoutDone = false;
-        // PrepareSorGlyphs(Scale) and the resume of an idle drawing thread come here with the
-        // month grid.
+        PrepareSorGlyphs(Settings.Scale.load());
+        if (Window.BmpThreadIdle())
+            Window.ResumeBmpThread();
     }
 }
 
