@@ -213,10 +213,12 @@ TEST_P(SorRenderFrames, RingAroundTheCell)
             } else {
                 // A frame's right and lower edges half cover its neighbours' gaps.
                 auto framed = [&](int e) { return e == c.day || e == c.frameDay; };
-                if (!framed(d - 1) || (d - 1) % 9 == 0)
+                if (!framed(d - 1) || (d - 1) % 9 == 0) {
                     EXPECT_EQ(left.a, 0) << d;
-                if (!framed(d - 9))
+                }
+                if (!framed(d - 9)) {
                     EXPECT_EQ(above.a, 0) << d;
+                }
             }
         }
     }
