@@ -2,8 +2,8 @@
 # The real program in a real X server: Xvfb on a free display with openbox as the window
 # manager, started in an empty temporary directory. Checks that the window comes up at its
 # design place and size, that a close request of the window manager closes it and leaves the
-# settings file with the window's position, that a size change keeps the aspect ratio, and that
-# a second start with a prepared settings file (scale 1.5, compact) comes up at that size.
+# settings file with the window's position, that the month grid shows its cells, that a size
+# change keeps the aspect ratio, and that a second start with a prepared settings file (scale 1.5, compact) comes up at that size.
 #   realwindow_test.sh <the zorevik executable>
 set -euo pipefail
 
@@ -125,6 +125,18 @@ attribute() {  # attribute <element> <attribute>: its text in the settings file
 start_program
 win=$(window_of "$app") || fail "no window of the program appeared"
 expect_geometry "$win" "391 171 432 336"
+
+# The month grid shows its cells: the grid area (256 x 170 at 160, 84) holds many pixels of
+# the cell colour, not only the backdrop.
+cells=0
+for _ in $(seq 30); do
+    import -window "$win" "$work/window.png" 2>/dev/null || true
+    cells=$(convert "$work/window.png" -crop 256x170+160+84 +repage -fill black +opaque '#A3E5E6' \
+            -fill white -opaque '#A3E5E6' -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0)
+    [ "${cells:-0}" -gt 5000 ] && break
+    sleep 0.2
+done
+[ "${cells:-0}" -gt 5000 ] || fail "the month grid shows no cells ($cells pixels of the cell colour)"
 
 # Widening the window by the window manager keeps the aspect ratio: 514 wide gives 400 high.
 xdotool windowsize "$win" 514 336
