@@ -127,16 +127,19 @@ win=$(window_of "$app") || fail "no window of the program appeared"
 expect_geometry "$win" "391 171 432 336"
 
 # The month grid shows its cells: the grid area (256 x 170 at 160, 84) holds many pixels of
-# the cell colour, not only the backdrop.
+# the two cell colours (a day, a holiday), not only the backdrop.
+count_colour() {  # count_colour <picture> <colour>: its pixels in the grid area
+    convert "$1" -crop 256x170+160+84 +repage -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+}
 cells=0
 for _ in $(seq 30); do
     import -window "$win" "$work/window.png" 2>/dev/null || true
-    cells=$(convert "$work/window.png" -crop 256x170+160+84 +repage -fill black +opaque '#A3E5E6' \
-            -fill white -opaque '#A3E5E6' -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0)
-    [ "${cells:-0}" -gt 5000 ] && break
+    cells=$(( $(count_colour "$work/window.png" '#A3E5E6') + $(count_colour "$work/window.png" '#D0CCE1') ))
+    [ "$cells" -gt 4000 ] && break
     sleep 0.2
 done
-[ "${cells:-0}" -gt 5000 ] || fail "the month grid shows no cells ($cells pixels of the cell colour)"
+[ "$cells" -gt 4000 ] || fail "the month grid shows no cells ($cells pixels of the cell colour)"
 
 # Widening the window by the window manager keeps the aspect ratio: 514 wide gives 400 high.
 xdotool windowsize "$win" 514 336
