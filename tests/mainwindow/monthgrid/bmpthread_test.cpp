@@ -279,6 +279,54 @@ INSTANTIATE_TEST_SUITE_P(Dates, BmpThreadTyped,
                                            TypedCase{"OtherMonthWhole", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(BmpThreadTest, TheEndOfALongPressOnADayRedrawsThePageWithoutItsFrame)
+{
+    const int rounds = BmpThread->Rounds;
+    GridViewState.SorClickedDay = ShownDate.SlvDay == 3 ? 4 : 3;
+    GridViewState.MouseTravelX = 3;
+    GridViewState.MouseTravelY = -4;
+    LongPressTicks = 1;
+    SameMonth = false;
+    Tick(now + 0.5 * kSecond);
+    EXPECT_EQ(GridViewState.SorClickedDay, 0);
+    ASSERT_TRUE(WaitRounds(rounds + 1));
+    EXPECT_EQ(BmpThread->Rounds, rounds + 1);
+    EXPECT_TRUE(BmpThread->SameMonthCopy);
+    EXPECT_EQ(BmpThread->ClickedDay, 0);
+    ExpectPictureOfShownDate();
+}
+
+TEST_F(BmpThreadTest, ALongPressBeyondTheToleranceKeepsThePressedDay)
+{
+    const int rounds = BmpThread->Rounds;
+    GridViewState.SorClickedDay = 3;
+    GridViewState.MouseTravelX = 5;
+    GridViewState.MouseTravelY = 5;  // 50 > 7 x 7
+    LongPressTicks = 1;
+    Tick(now + 0.5 * kSecond);
+    EXPECT_EQ(GridViewState.SorClickedDay, 3);
+    QTest::qWait(100);
+    EXPECT_EQ(BmpThread->Rounds, rounds);
+}
+
+TEST_F(BmpThreadTest, ADoubledWindowGetsGlyphsAndAPictureAtItsScale)
+{
+    ResizeTo(864, 672);
+    ASSERT_EQ(form->height(), 672);
+    const int rounds = BmpThread->Rounds;
+    Tick(now + 0.5 * kSecond);
+    EXPECT_EQ(DayCellBmps[1][0].Width(), 56);
+    EXPECT_EQ(StripBmp.Width(), 512);
+    ASSERT_TRUE(WaitRounds(rounds + 1));
+    EXPECT_EQ(BmpThread->Scale, 2.0f);
+    EXPECT_EQ(SorBmp.Width(), 3 * 512 + 2 * 56);
+    EXPECT_EQ(SorBmp.Height(), 4 * 340);
+    // The next tick finds the thread at the window's scale and rebuilds nothing.
+    const qint64 glyph = DayCellBmps[1][0].Image().cacheKey();
+    Tick(now + 1.0 * kSecond);
+    EXPECT_EQ(DayCellBmps[1][0].Image().cacheKey(), glyph);
+}
+
 TEST_F(BmpThreadTest, ShutdownWithTheThreadIdleDoesNotWait)
 {
     const auto start = Clock::now();
