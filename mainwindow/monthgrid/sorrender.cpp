@@ -474,7 +474,8 @@ private:
 
 void RenderSorokovnikOf(int W, int H, bool MonthOnly, const TSorRenderDate &Date)
 {
-    if (W < 9 || H < 9)
+    // A month outside 0..8 is no date of the grid (the shown date never has one).
+    if (W < 9 || H < 9 || Date.Month < 0 || Date.Month > 8)
         return;
     const std::lock_guard<std::mutex> glyphs(GlyphLock);
     Renderer renderer(W, H, MonthOnly, Date);

@@ -34,8 +34,8 @@ struct TSorLayout {
 
 // Draws the grid of Date for a grid area of W x H under GlyphLock: with MonthOnly false the full
 // picture, which replaces SorBmp; with MonthOnly true the shown month's page, copied into SorBmp
-// when it fits there. W or H below 9 draws nothing. When SorBmpLock cannot be had within its
-// longest wait, SorBmp stays as it was. Any thread.
+// when it fits there. W or H below 9, or a month outside 0..8, draws nothing. When SorBmpLock
+// cannot be had within its longest wait, SorBmp stays as it was. Any thread.
 void RenderSorokovnikOf(int W, int H, bool MonthOnly, const TSorRenderDate &Date);
 
 // The same for the shown date (ShownDate) and the pressed day (GridViewState.SorClickedDay).
