@@ -9,6 +9,10 @@
 #include "platform/picture.h"
 #include "texts/texttables.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -108,6 +112,35 @@ inline void BlendPixel(QRgb &dst, QRgb src)
     dst = src + ByteMul(dst, 255 - sa);
 }
 
+// A run of premultiplied pixels composed over the destination, four at a time where the
+// processor has SSE2, with the same arithmetic as BlendPixel (each channel c times a is
+// (c a + (c a >> 8) + 128) >> 8, which is exact in 16 bits).
+void BlendRun(QRgb *dst, const QRgb *src, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i full = _mm_set1_epi32(255);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+        __m128i inv = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
+        inv = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));
+        const __m128i invLow = _mm_unpacklo_epi32(inv, inv);
+        const __m128i invHigh = _mm_unpackhi_epi32(inv, inv);
+        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLow);
+        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHigh);
+        low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
+        high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
+        const __m128i blended = _mm_add_epi8(_mm_packus_epi16(low, high), s);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), blended);
+    }
+#endif
+    for (; i < count; ++i)
+        BlendPixel(dst[i], src[i]);
+}
+
 // Composes a sprite onto the picture with its anchor at (x, y); parts outside are dropped.
 void Compose(Picture &target, int x, int y, const Sprite &sprite)
 {
@@ -131,13 +164,11 @@ void Compose(Picture &target, int x, int y, const Sprite &sprite)
         const int from = std::max(span.Left, -left), to = std::min(span.Right, width - left);
         const int opaqueFrom = std::clamp(span.OpaqueLeft, from, to);
         const int opaqueTo = std::clamp(span.OpaqueRight, opaqueFrom, to);
-        for (int c = from; c < opaqueFrom; ++c)
-            BlendPixel(dst[c], src[c]);
+        BlendRun(dst + from, src + from, opaqueFrom - from);
         if (opaqueTo > opaqueFrom)
             std::memcpy(dst + opaqueFrom, src + opaqueFrom,
                         static_cast<std::size_t>(opaqueTo - opaqueFrom) * sizeof(QRgb));
-        for (int c = opaqueTo; c < to; ++c)
-            BlendPixel(dst[c], src[c]);
+        BlendRun(dst + opaqueTo, src + opaqueTo, to - opaqueTo);
     }
 }
 
