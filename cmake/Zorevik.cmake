@@ -8,6 +8,12 @@ set(ZOREVIK_VARIANTS "plain")
 if(ZOREVIK_SANITIZE)
   list(APPEND ZOREVIK_VARIANTS "san")
 endif()
+# With ZOREVIK_TSAN the libraries also exist built with ThreadSanitizer (suffix _tsan), for the
+# test suites that run the month grid's drawing thread (zorevik_test_suite ... TSAN).
+set(ZOREVIK_LIBRARY_VARIANTS ${ZOREVIK_VARIANTS})
+if(ZOREVIK_TSAN)
+  list(APPEND ZOREVIK_LIBRARY_VARIANTS "tsan")
+endif()
 
 set(ZOREVIK_WARNINGS -Wall -Wextra -Werror)
 # GCC 12 at -O3 reports std::string concatenations as overlapping copies (GCC bug 105651); the
@@ -16,11 +22,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND ZOREVIK_WARNINGS -Wno-error=restrict)
 endif()
 set(ZOREVIK_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+set(ZOREVIK_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 
 # The suffix of a variant's targets: "" for plain, "_san" for the sanitized one.
 function(zorevik_suffix variant out)
   if(variant STREQUAL "san")
     set(${out} "_san" PARENT_SCOPE)
+  elseif(variant STREQUAL "tsan")
+    set(${out} "_tsan" PARENT_SCOPE)
   else()
     set(${out} "" PARENT_SCOPE)
   endif()
@@ -31,6 +40,9 @@ function(zorevik_apply_variant target variant)
   if(variant STREQUAL "san")
     target_compile_options(${target} PRIVATE ${ZOREVIK_SAN_FLAGS})
     target_link_options(${target} PUBLIC ${ZOREVIK_SAN_FLAGS})
+  elseif(variant STREQUAL "tsan")
+    target_compile_options(${target} PRIVATE ${ZOREVIK_TSAN_FLAGS})
+    target_link_options(${target} PUBLIC ${ZOREVIK_TSAN_FLAGS})
   endif()
 endfunction()
 
@@ -53,7 +65,7 @@ function(zorevik_library name)
   else()
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
-  foreach(variant ${ZOREVIK_VARIANTS})
+  foreach(variant ${ZOREVIK_LIBRARY_VARIANTS})
     zorevik_suffix(${variant} sfx)
     set(target zorevik_${name}${sfx})
     add_library(${target} STATIC ${srcs})
@@ -66,14 +78,20 @@ function(zorevik_library name)
   endforeach()
 endfunction()
 
-# zorevik_test_suite(<name> [DEPS ...] [LIBS ...] [QT_MAIN] [LABELS ...] [ENV ...])
+# zorevik_test_suite(<name> [DEPS ...] [LIBS ...] [QT_MAIN] [TSAN] [LABELS ...] [ENV ...])
 # One GoogleTest program per subsystem from every .cpp of tests/<name>/ and its subfolders,
 # registered with CTest in each variant. QT_MAIN links a main() that creates a QApplication on the
-# offscreen platform.
+# offscreen platform. TSAN adds the ThreadSanitizer variant (with ZOREVIK_TSAN), for suites that
+# run the drawing thread; its reports fail the run, Qt's own ones are suppressed
+# (tests/support/tsan.supp).
 function(zorevik_test_suite name)
-  cmake_parse_arguments(ARG "QT_MAIN" "" "DEPS;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "QT_MAIN;TSAN" "" "DEPS;LIBS;LABELS;ENV" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
-  foreach(variant ${ZOREVIK_VARIANTS})
+  set(variants ${ZOREVIK_VARIANTS})
+  if(ARG_TSAN AND ZOREVIK_TSAN)
+    list(APPEND variants "tsan")
+  endif()
+  foreach(variant ${variants})
     zorevik_suffix(${variant} sfx)
     set(target ${name}_tests${sfx})
     add_executable(${target} ${srcs})
@@ -94,6 +112,8 @@ function(zorevik_test_suite name)
       list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
                       "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/support/lsan.supp"
                       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    elseif(variant STREQUAL "tsan")
+      list(APPEND env "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/support/tsan.supp:second_deadlock_stack=1:history_size=4")
     endif()
     set_tests_properties(${target} PROPERTIES LABELS "${name};${variant};${ARG_LABELS}"
                          ENVIRONMENT "${env}")

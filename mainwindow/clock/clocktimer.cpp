@@ -12,6 +12,9 @@
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/mainstate.h"
 #include "mainwindow/form/settings.h"
+#include "mainwindow/monthgrid/bmpthread.h"
+#include "mainwindow/monthgrid/sorglyphs.h"
+#include "mainwindow/monthgrid/sorrender.h"
 #include "mainwindow/dateentry/slavicdateentry.h"
 #include "platform/clock.h"
 
@@ -265,7 +268,8 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
         }
         DateChosen = false;
         UpdateSunMoon(State);
-        // The whole month-grid picture is rendered here (RenderSorokovnik, full).
+        // The whole month-grid picture, synchronously on the GUI thread.
+        RenderSorokovnik(GridViewState.SorWidth, GridViewState.SorHeight, false);
     }
 
     // 17.
@@ -311,10 +315,12 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
                                                 static_cast<double>(DesignHeight)));
     }
     LayoutDone = LayoutDone && !BoundsAnimating;
-    if (LayoutDone) {  // or the drawing thread's last render had another scale
+    const bool threadScaleDiffers = BmpThread != nullptr && BmpThread->Scale != Settings.Scale.load();
+    if (threadScaleDiffers || LayoutDone) {
         LayoutDone = false;
-        // PrepareSorGlyphs(Scale) and the resume of an idle drawing thread come here with the
-        // month grid.
+        PrepareSorGlyphs(Settings.Scale.load());
+        if (Window.BmpThreadIdle())
+            Window.ResumeBmpThread();
     }
 }
 

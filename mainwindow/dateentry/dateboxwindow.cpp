@@ -11,6 +11,7 @@
 #include "mainwindow/dateentry/slavicdateentry.h"
 #include "mainwindow/dateentry/typinglimit.h"
 #include "platform/virtualkeys.h"
+#include "mainwindow/monthgrid/bmpthread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -131,14 +132,14 @@ double TMainForm::FontPeroTextWidth(const std::string &Text)
 
 bool TMainForm::BmpThreadIdle() const
 {
-    // The month-grid drawing thread is created here with the month grid; until then it counts
-    // as idle.
-    return true;
+    // Before the drawing thread is created and after its stop there is nothing to wake.
+    return BmpThread == nullptr || BmpThread->Suspended();
 }
 
 void TMainForm::ResumeBmpThread()
 {
-    // The drawing thread's resume comes here with the month grid.
+    if (BmpThread != nullptr)
+        BmpThread->Resume();
 }
 
 // --- DateEntryWindow ----------------------------------------------------------------------

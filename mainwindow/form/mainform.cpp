@@ -10,6 +10,9 @@
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/mainstate.h"
 #include "mainwindow/sound/player.h"
+#include "mainwindow/monthgrid/bmpthread.h"
+#include "mainwindow/monthgrid/sorglyphs.h"
+#include "mainwindow/monthgrid/sorrender.h"
 #include "texts/texttables.h"
 #include "platform/resourcestream.h"
 
@@ -142,13 +145,22 @@ void TMainForm::FormCreate()
     // 14. The glyph pictures and the weekday strip.
     CreateWorkBitmaps();
 
-    // 15. The month-grid glyph size; PrepareSorGlyphs(Scale) at scale 1.0 comes here.
+    // 15. The month-grid glyphs at scale 1.0.
     SorFontSize = 18;
+    PrepareSorGlyphs(Settings.Scale.load());
 
     // 16. The info text's line list, empty.
     InfoLines.clear();
 
-    // 17. BmpThread, the month-grid drawing thread created suspended, comes here.
+    // 17. The month-grid drawing thread, parked until the first date change wakes it.
+    {
+        TBmpThread *const thread = new TBmpThread(true, *this);
+        if (const std::exception_ptr failure = thread->FatalException()) {
+            delete thread;
+            std::rethrow_exception(failure);
+        }
+        BmpThread = thread;
+    }
 
     // 18. The settings file, applied to the window at once.
     XMLConfig1->LoadSettings(Settings, *this);
@@ -164,9 +176,11 @@ void TMainForm::FormCreate()
     BgBitmapW = BgTile.Width();
     BgBitmapH = BgTile.Height();
 
-    // 22. PrepareSorGlyphs(Scale) at the scale read from the settings comes here.
+    // 22. The month-grid glyphs at the scale read from the settings.
+    PrepareSorGlyphs(Settings.Scale.load());
 
-    // 23. RenderSorokovnik(W, H, full picture) on the GUI thread comes here.
+    // 23. The whole month-grid picture, drawn here on the GUI thread.
+    RenderSorokovnik(W, H, false);
 
     // 24. The layout for the present size.
     FormResize();
@@ -192,8 +206,12 @@ void TMainForm::FormDestroy()
     Timer_2Hz->stop();
     Timer_10Hz->stop();
 
-    // 2. The drawing thread's stop request comes here. Then wait while it renders, at most
-    // 300 sleeps of 10 ms.
+    // 2. The drawing thread's stop request; the thread releases itself. Then wait while it
+    // renders, at most 300 sleeps of 10 ms.
+    if (BmpThread != nullptr) {
+        BmpThread->Terminate();
+        BmpThread = nullptr;
+    }
     for (int sleeps = 0; ThreadBusy.load() && sleeps < 300; ++sleeps)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const bool threadStillBusy = ThreadBusy.load();

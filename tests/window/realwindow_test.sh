@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real X server: Xvfb on a free display with openbox as the window
 # manager, started in an empty temporary directory. Checks that the window comes up at its
-# design place and size, that a size change keeps the aspect ratio, that Ctrl+Left and
+# design place and size, that the month grid shows its cells, that a size change keeps the aspect ratio, that Ctrl+Left and
 # Ctrl+Right change the mode, that Ctrl+S returns to today, that a close request of the window
 # manager runs the exit countdown, which a key stops and which otherwise closes the program
 # within 4.5 s leaving the settings file with the window's state, and that a second start with
@@ -187,6 +187,21 @@ attribute() {  # attribute <element> <attribute>: its text in the settings file
 start_program
 win=$(window_of "$app") || fail "no window of the program appeared"
 expect_geometry "$win" "391 171 432 336"
+
+# The month grid shows its cells: the grid area (256 x 170 at 160, 84) holds many pixels of
+# the two cell colours (a day, a holiday), not only the backdrop.
+count_colour() {  # count_colour <picture> <colour>: its pixels in the grid area
+    convert "$1" -crop 256x170+160+84 +repage -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+}
+cells=0
+for _ in $(seq 30); do
+    import -window "$win" "$work/window.png" 2>/dev/null || true
+    cells=$(( $(count_colour "$work/window.png" '#A3E5E6') + $(count_colour "$work/window.png" '#D0CCE1') ))
+    [ "$cells" -gt 4000 ] && break
+    sleep 0.2
+done
+[ "$cells" -gt 4000 ] || fail "the month grid shows no cells ($cells pixels of the cell colour)"
 
 # Widening the window by the window manager keeps the aspect ratio: 514 wide gives 400 high.
 xdotool windowsize "$win" 514 336

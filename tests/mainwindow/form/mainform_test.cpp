@@ -273,18 +273,18 @@ TEST_F(MainFormStart, PicturesSoundsTablesAndWorkPicturesAreLoaded)
         {InfoArrowBmps[1], 96, 32, "InfoArrow 1"}, {InfoArrowBmps[2], 32, 96, "InfoArrow 2"},
         {InfoArrowBmps[3], 32, 96, "InfoArrow 3"}, {SoundOffBmp, 48, 48, "SoundOff"},
         {SunPartBmp, 1, 1, "SunPart"},          {SorBmp, 824, 680, "SorBmp"},
-        {ClockBmp, 152, 110, "ClockBmp"},       {DayCellBmps[1][0], 56, 56, "DayCell 1/0"},
-        {DayCellBmps[41][1], 56, 56, "DayCell 41/1"}, {MonthNameBmps[8], 460, 96, "MonthName 8"},
-        {DayMarkBmps[3], 28, 28, "DayMark 3"},  {YearDigitBmps[9], 256, 96, "YearDigit 9"},
+        {ClockBmp, 152, 110, "ClockBmp"},
+        // The month-grid glyphs as built for the design size.
+        {DayCellBmps[1][0], 28, 28, "DayCell 1/0"},
+        {DayCellBmps[41][1], 28, 28, "DayCell 41/1"}, {MonthNameBmps[8], 224, 56, "MonthName 8"},
+        {DayMarkBmps[3], 14, 14, "DayMark 3"},  {YearDigitBmps[9], 56, 56, "YearDigit 9"},
         {StripBmp, 256, 20, "Strip"},
     };
     for (const Size &s : sizes) {
         EXPECT_EQ(s.picture.Width(), s.width) << s.name;
         EXPECT_EQ(s.picture.Height(), s.height) << s.name;
     }
-    // The work pictures are fully transparent; the ornament tile is opaque.
-    EXPECT_EQ(SorBmp.Pixel(400, 300).a, 0);
-    EXPECT_EQ(DayCellBmps[20][1].Pixel(28, 28).a, 0);
+    // The sun's start picture is transparent; the ornament tile is opaque.
     EXPECT_EQ(SunPartBmp.Pixel(0, 0).a, 0);
     EXPECT_EQ(BgTile.Pixel(24, 24).a, 255);
     // The left arrows are BM4's, the right ones BM3's.
@@ -325,7 +325,8 @@ TEST_F(MainFormStart, TheFourFontObjectsStartAsTheirTableSays)
         {FontOld.get(), "CyrillicOld", 20, false, 0.9f},
         {FontPero.get(), "Pero", 26, false, 1.0f},
         {FontClock.get(), "Lock Clock", 22, true, 0.9f},
-        {FontOld2.get(), "CyrillicOld", 20, false, 0.9f},
+        // FontOld2 as the month-grid glyphs leave it: the day marks' 11 pixels, bold.
+        {FontOld2.get(), "CyrillicOld", 11, true, 0.9f},
     };
     for (const Expected &e : fonts) {
         SCOPED_TRACE(e.family);
@@ -348,6 +349,9 @@ TEST_F(MainFormStart, FontOldAndFontOld2KeepSeparateSettings)
     ASSERT_NE(FontOld, nullptr);
     ASSERT_NE(FontOld2, nullptr);
     const std::string text = "Рамхатъ";
+    FontOld2->SetSizeInPixels(20);
+    FontOld2->SetBold(false);
+    FontOld2->SetWidthFactor(0.9f);
     const float before = FontOld2->TextWidth(text);
     EXPECT_EQ(FontOld->TextWidth(text), before);
 
@@ -492,7 +496,7 @@ TEST_F(MainFormStart, ABusyDrawingThreadKeepsTheGridPicturesAndIsWaitedForAtMost
     EXPECT_GE(waited, std::chrono::milliseconds(2900));
     EXPECT_LT(waited, std::chrono::milliseconds(4500));
     EXPECT_EQ(SorBmp.Width(), 824);
-    EXPECT_EQ(DayCellBmps[41][1].Width(), 56);
+    EXPECT_EQ(DayCellBmps[41][1].Width(), 28);
     EXPECT_EQ(StripBmp.Width(), 256);
     EXPECT_TRUE(SunBmp.IsEmpty());
     EXPECT_TRUE(ClockBmp.IsEmpty());
