@@ -119,10 +119,8 @@ void TMainForm::FormMouseDown(QObject *Sender, Qt::MouseButton Button, Qt::Keybo
         return;
     }
 
-    // The grid area, its right and bottom edges included: the grid's press comes here.
-    const QRect grid = SorokovnikImage->geometry();
-    if (X >= grid.left() && X <= grid.left() + grid.width() && Y >= grid.top() &&
-        Y <= grid.top() + grid.height())
+    // The grid area, its right and bottom edges included: the grid follows the pointer.
+    if (GridMouseDown(X, Y))
         return;
 
     // Anywhere else a swipe may begin.
@@ -137,9 +135,11 @@ void TMainForm::FormMouseMove(QObject *Sender, Qt::KeyboardModifiers Shift, int 
     if (std::abs(SwipeStartY - Y) > kSwipeDrift)
         SwipePending = false;
 
-    // The grid's drag comes here; it shows no arrow strip.
-    if (GridViewState.SorDragging)
+    // The grid's drag shows no arrow strip.
+    if (GridViewState.SorDragging) {
+        GridMouseMove(X, Y);
         return;
+    }
 
     // The arrow strip shows from the first move and goes 1 to 1.5 s after the last one.
     if (HoverTicks < 1)
@@ -169,7 +169,7 @@ void TMainForm::FormMouseUp(QObject *Sender, Qt::MouseButton Button, Qt::Keyboar
             StartModeChange();
     }
 
-    // The grid's release comes here.
+    GridMouseUp(X, Y);
 
     SwipePending = false;
     GridViewState.SorDragging = false;
