@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The month grid of the real program in a real X server (Xvfb with openbox): a drag of the grid
+# upward by more than half its height settles on the next month, which the Slavic month box
+# then shows, and a drag back down returns to the first; a drag to the left by more than two
+# thirds of its width settles on the next year, which the Slavic year box shows. The boxes are
+# compared as pictures: a box changes with its month or year and comes back with it.
+#   griddrag_test.sh <the zorevik executable>
+set -euo pipefail
+
+exe=$(readlink -f "$1")
+work=$(mktemp -d)
+started=()
+
+cleanup() {
+    local pid
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${started[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
+    done
+    exit 1
+}
+
+# Never the developer's display.
+unset DISPLAY XAUTHORITY WAYLAND_DISPLAY SESSION_MANAGER
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+started+=($!)
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+openbox >"$work/openbox.log" 2>&1 &
+started+=($!)
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+
+run="$work/run"
+mkdir "$run"
+(cd "$run" && exec "$exe") >"$work/zorevik.log" 2>&1 &
+app=$!
+started+=("$app")
+
+# The program's visible windows, the main window first.
+visible_windows() {
+    xdotool search --onlyvisible --pid "$app" 2>/dev/null || true
+}
+
+main=""
+for _ in $(seq 100); do
+    main=$(visible_windows | head -n1)
+    [ -n "$main" ] && break
+    sleep 0.1
+done
+[ -n "$main" ] || fail "no window of the program appeared"
+
+# The main window's client area on the screen, and the month grid and the Slavic boxes at the
+# design size (the window starts at its design size).
+read -r mx my < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+sleep 1.5  # the first clock ticks set the boxes to today and the grid shows its month
+
+# A picture of a rectangle of the window (x y w h in window coordinates).
+grab() {
+    import -window root -crop "${4}x${5}+$((mx + $2))+$((my + $3))" +repage "$work/$1.png"
+}
+same() {
+    [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" = "0" ]
+}
+
+# A drag with the left button from (x, y) by (dx, dy) in twelve steps, 30 ms apart, held still
+# at its end so that it is released with little speed; then the grid settles.
+drag() {
+    local x=$((mx + $1)) y=$((my + $2)) dx=$3 dy=$4 step
+    xdotool mousemove "$x" "$y" mousedown 1
+    for step in $(seq 12); do
+        xdotool mousemove "$((x + dx * step / 12))" "$((y + dy * step / 12))"
+        sleep 0.03
+    done
+    sleep 0.6
+    xdotool mouseup 1
+    sleep 3
+}
+
+grab month0 224 24 108 24
+grab year0 340 24 76 24
+
+drag 288 230 0 -110
+grab month1 224 24 108 24
+same month0 month1 && fail "the month box did not change after a drag up"
+same year0 year0 || fail "unreachable"
+
+drag 288 170 0 110
+grab month2 224 24 108 24
+same month0 month2 || fail "a drag down did not bring the first month back"
+
+drag 380 230 -200 0
+grab year1 340 24 76 24
+same year0 year1 && fail "the year box did not change after a drag to the left"
+drag 180 230 200 0
+grab year2 340 24 76 24
+same year0 year2 || fail "a drag to the right did not bring the first year back"
+
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+echo "PASS"
