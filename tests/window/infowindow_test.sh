@@ -35,6 +35,8 @@ fail() {
 # Never the developer's display.
 unset DISPLAY XAUTHORITY WAYLAND_DISPLAY SESSION_MANAGER
 export QT_QPA_PLATFORM=xcb
+# No sound card: the program runs silently.
+export ALSA_CONFIG_PATH="$(dirname "$(readlink -f "$0")")/../support/alsa-nodevice.conf"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
