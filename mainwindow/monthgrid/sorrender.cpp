@@ -230,6 +230,20 @@ CellSprites MakeSprites(const TSorLayout &l)
     return s;
 }
 
+// The cell shapes of the last grid size drawn, kept for the next render of that size. Used under
+// GlyphLock only.
+const CellSprites &SpritesFor(int W, int H)
+{
+    static int lastW = -1, lastH = -1;
+    static CellSprites sprites;
+    if (W != lastW || H != lastH) {
+        sprites = MakeSprites(TSorLayout(W, H));
+        lastW = W;
+        lastH = H;
+    }
+    return sprites;
+}
+
 // What a cell looks like besides its frame: the cell, its mark, its number and its fast-day line
 // composed once, for as long as everything they are made of stays the same. Used under
 // GlyphLock only.
@@ -254,7 +268,7 @@ CellTile CellTiles[42][9];
 class Renderer {
 public:
     Renderer(int W, int H, bool MonthOnly, const TSorRenderDate &Date)
-        : W_(W), H_(H), monthOnly_(MonthOnly), date_(Date), l_(W, H), sprites_(MakeSprites(l_)),
+        : W_(W), H_(H), monthOnly_(MonthOnly), date_(Date), l_(W, H), sprites_(SpritesFor(W, H)),
           cellLayout_(W, H)
     {
         if (monthOnly_) {
@@ -491,7 +505,7 @@ private:
     const bool monthOnly_;
     const TSorRenderDate date_;
     TSorLayout l_;
-    const CellSprites sprites_;
+    const CellSprites &sprites_;
     struct {
         int W, H;
     } cellLayout_;
