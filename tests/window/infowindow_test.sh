@@ -134,7 +134,14 @@ sleep 0.5
 # before any info window covers it, a little beyond the point on the diagonal.
 px=$((mx + 100))
 py=$((my + 100))
+# A slow build may still be painting the header: wait until the pixel holds still.
 behind=$(screen_pixel $((px + 6)) $((py + 6)))
+for _ in $(seq 20); do
+    sleep 0.5
+    again=$(screen_pixel $((px + 6)) $((py + 6)))
+    [ "$again" = "$behind" ] && break
+    behind=$again
+done
 
 xdotool mousemove "$px" "$py" click 3
 info=$(settled_info_window) || fail "a right click on the year line opened no info window"
