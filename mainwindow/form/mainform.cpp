@@ -10,6 +10,7 @@
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/mainstate.h"
 #include "mainwindow/sound/player.h"
+#include "mainwindow/sound/soundend.h"
 #include "mainwindow/monthgrid/bmpthread.h"
 #include "mainwindow/monthgrid/sorglyphs.h"
 #include "mainwindow/monthgrid/sorrender.h"
@@ -168,7 +169,9 @@ void TMainForm::FormCreate()
     // 19. The old-clock flag, in a guard of its own.
     XMLConfig1->LoadOldClock(Settings);
 
-    // 20. The sound output when sound is on; without it the program runs on silently.
+    // 20. The sound output when sound is on; without it the program runs on silently. The end of
+    // a sound reaches the window whenever the output is opened, now or by the sound switch.
+    WatchSoundEnd(*this);
     if (Settings.SoundEnabled)
         OpenAudio();
 

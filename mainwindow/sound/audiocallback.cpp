@@ -1,11 +1,8 @@
 #include "mainwindow/sound/audiocallback.h"
 
-#include "mainwindow/form/mainform.h"
 #include "mainwindow/form/mainstate.h"
+#include "mainwindow/sound/soundend.h"
 #include "platform/resourcestream.h"
-
-#include <QMetaObject>
-#include <QTimer>
 
 #include <cstdint>
 
@@ -14,23 +11,6 @@ namespace {
 
 constexpr std::int64_t kFirstSample = 44;
 constexpr std::int32_t kFrameBytes = 4;
-
-// The end of a sound, on the GUI thread: the 10 ms timer stops the stream. The call is queued
-// (one event posted per sound, never waiting for the GUI thread); it is dropped when the window
-// is gone by then.
-void HandEndToGui()
-{
-    TMainForm *form = MainForm;
-    if (form == nullptr)
-        return;
-    QMetaObject::invokeMethod(
-        form,
-        [form] {
-            if (!form->Timer_100Hz->isActive())
-                form->Timer_100Hz->start();
-        },
-        Qt::QueuedConnection);
-}
 
 }  // namespace
 
@@ -66,7 +46,7 @@ int AudioCallback(const void *, void *output, unsigned long frameCount, const Pa
                 }
                 PlayerState.SoundPos.store(pos, std::memory_order_relaxed);
                 if (ended)
-                    HandEndToGui();
+                    SignalSoundEnd();
             } else {
                 out[2 * frame] = 0;
                 out[2 * frame + 1] = 0;
