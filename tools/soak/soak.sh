@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# A soak of the real program under a private Xvfb with openbox: random keys (digits, month
+# letters, arrows, Page keys, Tab, Enter, Escape, the Ctrl commands), clicks, drags and flings
+# over the month grid, right clicks that open info windows, mode changes, and close requests
+# that are cancelled, for a given time. It fails when the program dies, when its window stops
+# repainting (the caption's clock stops advancing), when its resident memory grows past twice
+# its size after the first minute, or when its settings file is at any check not whole XML.
+#   tools/soak/soak.sh [seconds] [scale] [program]
+# Defaults: 600 s, 1.0, build/app/zorevik. SOAK_SEED fixes the random sequence.
+set -uo pipefail
+
+seconds=${1:-600}
+scale=${2:-1.0}
+top=$(cd "$(dirname "$0")/../.." && pwd)
+program=$(realpath "${3:-$top/build/app/zorevik}")
+[ -x "$program" ] || { echo "soak.sh: no program at $program (run make first)" >&2; exit 1; }
+RANDOM=${SOAK_SEED:-$$}
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "soak.sh: FAIL after $(( $(date +%s) - start )) s: $*" >&2
+    tail -n 40 "$work/zorevik.log" >&2
+    exit 1
+}
+
+unset XAUTHORITY WAYLAND_DISPLAY SESSION_MANAGER
+export QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+export ALSA_CONFIG_PATH="$top/tests/support/alsa-nodevice.conf"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tests/support/lsan.supp}
+mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 1
+
+run="$work/run"
+mkdir "$run"
+settings="$run/$(basename "$program").xml"
+cat >"$settings" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<CONFIG>
+  <Sound Enabled="True"/>
+  <Window OnTop="False" Compact="False" Pos_X="100" Pos_Y="100" Scale="$scale"/>
+</CONFIG>
+XML
+(cd "$run" && exec "$program") >"$work/zorevik.log" 2>&1 &
+app=$!
+pids+=("$app")
+main=""
+for _ in $(seq 100); do
+    main=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1)
+    [ -n "$main" ] && break
+    sleep 0.1
+done
+[ -n "$main" ] || fail "no window appeared"
+factor=$(awk -v s="$scale" 'BEGIN { print s + 0 }')
+at() { awk -v v="$1" -v f="$factor" 'BEGIN { printf "%d", v * f }'; }
+
+# The main window: the program's visible window whose caption shows the date ("18-e Бейлѣтъ
+# 7535, ..."); stay-on-top gives it a new native window, so it is looked up again each time.
+find_main() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+        xdotool getwindowname "$id" 2>/dev/null | grep -q -- '-e ' && { echo "$id"; return; }
+    done
+}
+origin() {
+    main=$(find_main)
+    [ -n "$main" ] || return
+    xwininfo -id "$main" 2>/dev/null |
+        awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
+}
+alive() { kill -0 "$app" 2>/dev/null; }
+rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$app/status" 2>/dev/null || echo 0; }
+whole_xml() {
+    python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$1" 2>/dev/null
+}
+
+keys=(0 1 2 3 4 5 6 7 8 9 Cyrillic_er Cyrillic_a Cyrillic_be Cyrillic_ghe Cyrillic_de r f d u Up
+      Down Left Right Prior Next Tab Return Escape space BackSpace ctrl+s ctrl+p ctrl+g)
+
+# One random action on the window at (ox, oy).
+act() {
+    local ox=$1 oy=$2 r=$((RANDOM % 20)) x y
+    case $r in
+        0|1|2|3|4|5) xdotool key --window "$main" "${keys[RANDOM % ${#keys[@]}]}" ;;
+        6|7) # a click somewhere in the window
+            xdotool mousemove $((ox + RANDOM % $(at 432))) $((oy + RANDOM % $(at 336))) click 1 ;;
+        8|9|10) # a drag or a fling over the grid
+            x=$((ox + $(at 180) + RANDOM % $(at 200))); y=$((oy + $(at 100) + RANDOM % $(at 140)))
+            local dx=$((RANDOM % $(at 400) - $(at 200))) dy=$((RANDOM % $(at 300) - $(at 150))) s
+            xdotool mousemove "$x" "$y" mousedown 1
+            for s in 1 2 3 4 5 6; do
+                xdotool mousemove $((x + dx * s / 6)) $((y + dy * s / 6)); sleep 0.02
+            done
+            xdotool mouseup 1 ;;
+        11|12) # a right click opens an info window, which is paged and closed
+            xdotool mousemove $((ox + RANDOM % $(at 432))) $((oy + RANDOM % $(at 336))) click 3
+            sleep 0.8
+            xdotool key Next Right Left
+            xdotool key Escape ;;
+        13) xdotool key --window "$main" ctrl+Left ;;
+        14) xdotool key --window "$main" ctrl+Right ;;
+        15) # a close request, cancelled by a key during the countdown
+            wmctrl -i -c "$main"; sleep 0.6; xdotool key --window "$main" space ;;
+        *) xdotool mousemove $((ox + RANDOM % $(at 432))) $((oy + RANDOM % $(at 336))) ;;
+    esac
+}
+
+start=$(date +%s)
+last_caption=""
+last_caption_change=$start
+baseline=0
+checks=0
+while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
+    alive || fail "the program died"
+    ox=""; oy=""
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        read -r ox oy < <(origin)
+        [ -n "${ox:-}" ] && break
+        sleep 0.3  # a countdown, or a new native window on its way
+    done
+    [ -n "${ox:-}" ] || fail "the main window is gone"
+    for _ in 1 2 3 4 5; do act "$ox" "$oy"; sleep 0.1; done
+    sleep 0.5
+    alive || fail "the program died"
+    now=$(date +%s)
+    caption=$(xdotool getwindowname "$(find_main)" 2>/dev/null || true)
+    if [ "$caption" != "$last_caption" ]; then
+        last_caption=$caption
+        last_caption_change=$now
+    elif [ $((now - last_caption_change)) -gt 20 ]; then
+        fail "the caption has not changed for 20 s ($caption)"
+    fi
+    [ -f "$settings" ] && ! whole_xml "$settings" && fail "the settings file is not whole XML"
+    rss=$(rss_kb)
+    if [ "$baseline" = 0 ] && [ $((now - start)) -ge 60 ]; then
+        baseline=$rss
+    elif [ "$baseline" != 0 ] && [ "$rss" -gt $((2 * baseline)) ]; then
+        fail "resident memory grew from $baseline kB to $rss kB"
+    fi
+    checks=$((checks + 1))
+done
+alive || fail "the program died"
+main=$(find_main)
+wmctrl -i -c "$main"
+for _ in $(seq 100); do alive || break; sleep 0.1; done
+alive && fail "the program did not close after a close request"
+wait "$app"; code=$?
+[ "$code" = 0 ] || fail "the program ended with $code"
+whole_xml "$settings" || fail "the settings file is not whole XML after the close"
+echo "soak.sh: PASS: $seconds s at scale $scale, $checks checks, rss $(( ${rss:-0} / 1024 )) MB (after 1 min: $(( baseline / 1024 )) MB)"
