@@ -22,14 +22,21 @@ void Check(bool condition, const char *what)
     }
 }
 
-// The number of UTF-8 characters as the layout counts them: a continuation byte belongs to the
-// character before it.
+// The number of characters as the layout counts them: a lead byte and the continuation bytes it
+// announces make one; every other byte, a stray continuation byte too, is one on its own.
 std::size_t Characters(std::string_view text)
 {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (i == 0 || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            ++count;
+    std::size_t owed = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 && byte < 0xC0 && owed > 0) {
+            --owed;
+            continue;
+        }
+        ++count;
+        owed = byte >= 0xF8 ? 0 : byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    }
     return count;
 }
 
@@ -60,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string joined;
     for (const std::string &line : lines) {
         Check(line.find('^') == std::string::npos, "a line holds no break");
-        Check(measure(line) <= static_cast<float>(width) || Characters(line) == 1,
-              "a line fits the width unless it is a single character");
+        Check(measure(line) <= static_cast<float>(width) || Characters(line) <= 1,
+              "a line fits the width unless it is a single character (or empty, by a break)");
         joined += line;
     }
     std::string expected;
