@@ -10,7 +10,8 @@ runs=${3:--1}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 status=0
 for fuzzer in "$build"/tests/fuzz/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
+  # Only the programs: AUTOMOC leaves a folder fuzz_<name>_autogen beside each.
+  [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
   name=${fuzzer##*/fuzz_}
   corpus="$build/corpus/$name"
   findings="$build/findings/$name"
