@@ -32,15 +32,29 @@ int Scaled(float design, float scale)
 }
 
 // The body as characters: the byte offset where each one starts, and the body's length last.
-// An ASCII byte never lies inside a multi-byte character, so blanks, "^" and "-" are found by
-// their byte.
+// A character is a byte and the continuation bytes its lead byte announces; any other byte (a
+// stray continuation byte among them) is a character of its own, so a broken text loses no byte
+// and an ASCII byte is always a whole character: blanks, "^" and "-" are found by their byte.
 std::vector<std::size_t> CharacterStarts(std::string_view text)
 {
     std::vector<std::size_t> starts;
     starts.reserve(text.size() + 1);
+    int expected = 0;  // continuation bytes still owed to the current character
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            starts.push_back(i);
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80 && expected > 0) {
+            --expected;
+            continue;
+        }
+        starts.push_back(i);
+        if (byte >= 0xC0 && byte <= 0xDF)
+            expected = 1;
+        else if (byte >= 0xE0 && byte <= 0xEF)
+            expected = 2;
+        else if (byte >= 0xF0 && byte <= 0xF7)
+            expected = 3;
+        else
+            expected = 0;
     }
     starts.push_back(text.size());
     return starts;

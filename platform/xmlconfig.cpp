@@ -180,6 +180,21 @@ bool HoldsText(const XmlConfig::Node &element)
     });
 }
 
+// Writes a text node. The writer leaves a carriage return as it is, which the next read would turn
+// into a line feed (the end-of-line rule of XML): it goes as a character reference instead.
+void WriteText(QXmlStreamWriter &writer, const QString &text)
+{
+    qsizetype from = 0;
+    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', from)) {
+        if (cr > from)
+            writer.writeCharacters(text.mid(from, cr - from));
+        writer.writeEntityReference(QStringLiteral("#13"));
+        from = cr + 1;
+    }
+    if (from < text.size() || text.isEmpty())
+        writer.writeCharacters(text.mid(from));
+}
+
 // Writes the document without recursion: each node outside text starts a line of its own,
 // indented by two spaces a level up to kIndentLevels levels.
 void WriteDocument(QXmlStreamWriter &writer, const XmlConfig::Node &document)
@@ -228,7 +243,7 @@ void WriteDocument(QXmlStreamWriter &writer, const XmlConfig::Node &document)
             }
             break;
         case Kind::Text:
-            writer.writeCharacters(node.text);
+            WriteText(writer, node.text);
             break;
         case Kind::CData:
             writer.writeCDATA(node.text);

@@ -79,5 +79,24 @@ TEST(InfoWrap, Cases)
     }
 }
 
+// Broken UTF-8 (a text from a damaged table) loses no byte: a stray continuation byte at the head
+// of the body or after an ASCII character is a character of its own, and only the "^" byte of a
+// break is dropped.
+TEST(InfoWrap, BrokenUtf8KeepsEveryByte)
+{
+    const WrapCase cases[] = {
+        {"stray continuation bytes at the head", "\x80\x80" "abc", {"\x80\x80" "abc"}},
+        {"a stray byte after a break stays with the next line", "ab^\xa6" "cd", {"ab", "\xa6" "cd"}},
+        {"a stray byte after a blank", "ab \xa6", {"ab \xa6"}},
+        {"a stray byte is measured as a character", "\x80\x81\x82", {"\x80\x81", "\x82"}, 20, 10},
+        {"a cut-off character at the end", "ab\xd0", {"ab\xd0"}},
+    };
+    const auto perByte = [](std::string_view text) { return 10.0f * static_cast<float>(text.size()); };
+    for (const WrapCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WrapInfoBody(c.body, c.width, c.shortLine, perByte), c.lines);
+    }
+}
+
 }  // namespace
 }  // namespace zorevik

@@ -153,6 +153,26 @@ TEST_F(XmlConfigTest, TextsThatNeedEscapingComeBackUnchanged)
         EXPECT_EQ(again.GetString("Values/v" + QString::number(i++), "<missing>"), text) << i;
 }
 
+TEST_F(XmlConfigTest, ACarriageReturnSurvivesEverySave)
+{
+    // A text or a value holding a carriage return (written "&#13;") must not turn into a line
+    // feed by the end-of-line rule of the next read.
+    Write("<CONFIG><Note>a&#13;b</Note><Window Pos_X=\"1\"/></CONFIG>");
+    XmlConfig store;
+    store.Bind(Path());
+    store.SetString("Location/Place", "x\ry");
+    store.Flush();
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        XmlConfig again;
+        again.Bind(Path());
+        EXPECT_EQ(again.GetString("Location/Place", ""), "x\ry");
+        EXPECT_TRUE(Read().contains("<Note>a&#13;b</Note>")) << Read().toStdString();
+        again.SetInt("Window/Pos_X", 2 + save);
+        again.Flush();
+    }
+}
+
 TEST_F(XmlConfigTest, BooleansAreReadWithoutRegardToCase)
 {
     struct Case {
