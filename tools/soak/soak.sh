@@ -96,6 +96,8 @@ keys=(0 1 2 3 4 5 6 7 8 9 Cyrillic_er Cyrillic_a Cyrillic_be Cyrillic_ghe Cyrill
 # One random action on the window at (ox, oy).
 act() {
     local ox=$1 oy=$2 r=$((RANDOM % 20)) x y
+    main=$(find_main)
+    [ -n "$main" ] || return 0
     case $r in
         0|1|2|3|4|5) xdotool key --window "$main" "${keys[RANDOM % ${#keys[@]}]}" ;;
         6|7) # a click somewhere in the window
@@ -116,7 +118,7 @@ act() {
         13) xdotool key --window "$main" ctrl+Left ;;
         14) xdotool key --window "$main" ctrl+Right ;;
         15) # a close request, cancelled by a key during the countdown
-            wmctrl -i -c "$main"; sleep 0.6; xdotool key --window "$main" space ;;
+            wmctrl -i -c "$main"; sleep 0.6; xdotool key --window "$(find_main)" space ;;
         *) xdotool mousemove $((ox + RANDOM % $(at 432))) $((oy + RANDOM % $(at 336))) ;;
     esac
 }
