@@ -26,14 +26,20 @@ inline QRgb Join(const Channels &c)
     return qRgba(std::min(byte(c[1]), a), std::min(byte(c[2]), a), std::min(byte(c[3]), a), a);
 }
 
-// One pass of a box blur of half-width h (2h + 1 pixels) along the rows.
-void BoxPassRows(Picture &pic, int h)
+// The part of a picture that a blur works on: columns x0 .. x1 - 1 and rows y0 .. y1 - 1.
+struct Region {
+    int x0, y0, x1, y1;
+};
+
+// One pass of a box blur of half-width h (2h + 1 pixels) along the rows of the region. Pixels
+// outside the region count as transparent.
+void BoxPassRows(Picture &pic, int h, const Region &r)
 {
-    const int w = pic.Width();
+    const int w = r.x1 - r.x0;
     const int window = 2 * h + 1;
     std::vector<QRgb> line(static_cast<std::size_t>(w));
-    for (int y = 0; y < pic.Height(); ++y) {
-        QRgb *row = pic.Row(y);
+    for (int y = r.y0; y < r.y1; ++y) {
+        QRgb *row = pic.Row(y) + r.x0;
         std::copy(row, row + w, line.begin());
         auto at = [&](int i) { return i < 0 || i >= w ? QRgb{0} : line[static_cast<std::size_t>(i)]; };
         int sa = 0, sr = 0, sg = 0, sb = 0;
@@ -55,11 +61,12 @@ void BoxPassRows(Picture &pic, int h)
 }
 
 // The same along the columns, all columns at once so that memory is walked row by row.
-void BoxPassColumns(Picture &pic, int h)
+void BoxPassColumns(Picture &pic, int h, const Region &r)
 {
-    const int w = pic.Width(), ht = pic.Height();
+    const int w = r.x1 - r.x0;
     const int window = 2 * h + 1;
-    const Picture source = pic.GetPart(0, 0, w, ht);
+    const Picture source = pic.GetPart(r.x0, r.y0, r.x1, r.y1);
+    const int ht = source.Height();
     std::vector<int> sums(static_cast<std::size_t>(w) * 4, 0);
     auto add = [&](int y, int sign) {
         if (y < 0 || y >= ht)
@@ -76,7 +83,7 @@ void BoxPassColumns(Picture &pic, int h)
     for (int y = -h; y <= h; ++y)
         add(y, 1);
     for (int y = 0; y < ht; ++y) {
-        QRgb *row = pic.Row(y);
+        QRgb *row = pic.Row(r.y0 + y) + r.x0;
         for (int x = 0; x < w; ++x) {
             const int *s = &sums[static_cast<std::size_t>(x) * 4];
             const int a = (s[0] + window / 2) / window;
@@ -88,6 +95,80 @@ void BoxPassColumns(Picture &pic, int h)
         add(y + h + 1, 1);
     }
 }
+
+// The box passes of a picture whose colour channels are all 0 (a black shadow): only alpha varies,
+// so it alone is summed, in a plane of bytes of the region. Each division rounds as in the
+// four-channel passes, so the result is the same.
+class AlphaPlane {
+public:
+    AlphaPlane(const Picture &pic, const Region &r)
+        : r_(r), w_(r.x1 - r.x0), h_(r.y1 - r.y0),
+          a_(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_))
+    {
+        for (int y = 0; y < h_; ++y) {
+            const QRgb *row = pic.Row(r.y0 + y) + r.x0;
+            unsigned char *dst = &a_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_)];
+            for (int x = 0; x < w_; ++x)
+                dst[x] = static_cast<unsigned char>(qAlpha(row[x]));
+        }
+    }
+
+    void PassRows(int h)
+    {
+        const int window = 2 * h + 1;
+        std::vector<unsigned char> line(static_cast<std::size_t>(w_ + 2 * h + 1), 0);
+        for (int y = 0; y < h_; ++y) {
+            unsigned char *row = &a_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_)];
+            // the line with h transparent pixels before and h + 1 after it
+            std::copy(row, row + w_, line.begin() + h);
+            int sum = 0;
+            for (int i = 0; i < 2 * h + 1; ++i)
+                sum += line[static_cast<std::size_t>(i)];
+            for (int i = 0; i < w_; ++i) {
+                row[i] = static_cast<unsigned char>((sum + window / 2) / window);
+                sum += line[static_cast<std::size_t>(i + 2 * h + 1)] - line[static_cast<std::size_t>(i)];
+            }
+        }
+    }
+
+    void PassColumns(int h)
+    {
+        const int window = 2 * h + 1;
+        const std::vector<unsigned char> source = a_;
+        std::vector<int> sums(static_cast<std::size_t>(w_), 0);
+        auto add = [&](int y, int sign) {
+            if (y < 0 || y >= h_)
+                return;
+            const unsigned char *row = &source[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_)];
+            for (int x = 0; x < w_; ++x)
+                sums[static_cast<std::size_t>(x)] += sign * row[x];
+        };
+        for (int y = -h; y <= h; ++y)
+            add(y, 1);
+        for (int y = 0; y < h_; ++y) {
+            unsigned char *row = &a_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_)];
+            for (int x = 0; x < w_; ++x)
+                row[x] = static_cast<unsigned char>((sums[static_cast<std::size_t>(x)] + window / 2) / window);
+            add(y - h, -1);
+            add(y + h + 1, 1);
+        }
+    }
+
+    void WriteTo(Picture &pic) const
+    {
+        for (int y = 0; y < h_; ++y) {
+            QRgb *row = pic.Row(r_.y0 + y) + r_.x0;
+            const unsigned char *src = &a_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_)];
+            for (int x = 0; x < w_; ++x)
+                row[x] = qRgba(0, 0, 0, src[x]);
+        }
+    }
+
+private:
+    Region r_;
+    int w_, h_;
+    std::vector<unsigned char> a_;
+};
 
 // Bilinear sample at a real position; transparent outside.
 Channels Sample(const Picture &pic, float x, float y)
@@ -123,12 +204,64 @@ Picture Picture::RadialBlurFast(int radius) const
     out.image_.detach();
     if (IsEmpty() || radius <= 0)
         return out;
+
+    // Only pixels within `radius` of a visible pixel can come out visible, and the blur of a
+    // transparent neighbourhood stays transparent: the passes run over the bounding box of the
+    // visible pixels widened by the radius. A picture with no colour but black blurs its alpha
+    // alone.
+    int left = Width(), top = Height(), right = -1, bottom = -1;
+    bool black = true;
+    for (int y = 0; y < Height(); ++y) {
+        const QRgb *row = Row(y);
+        for (int x = 0; x < Width(); ++x) {
+            const QRgb p = row[x];
+            if (p == 0)
+                continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = y;
+            black = black && (p & 0x00FFFFFFu) == 0;
+        }
+    }
+    if (right < 0)
+        return out;  // nothing visible: nothing to spread
+    const Region region{std::max(left - radius, 0), std::max(top - radius, 0),
+                        std::min(right + radius + 1, Width()), std::min(bottom + radius + 1, Height())};
+
+    const int first = radius / 2, second = radius - first;
+    if (black) {
+        AlphaPlane plane(out, region);
+        for (const int h : {first, second}) {
+            if (h <= 0)
+                continue;
+            plane.PassRows(h);
+            plane.PassColumns(h);
+        }
+        plane.WriteTo(out);
+        return out;
+    }
+    for (const int h : {first, second}) {
+        if (h <= 0)
+            continue;
+        BoxPassRows(out, h, region);
+        BoxPassColumns(out, h, region);
+    }
+    return out;
+}
+
+// The blur as it is defined: both box passes over every pixel of the picture, all four channels.
+Picture Picture::RadialBlurFastReference(int radius) const
+{
+    Picture out = *this;
+    out.image_.detach();
+    if (IsEmpty() || radius <= 0)
+        return out;
+    const Region whole{0, 0, Width(), Height()};
     const int first = radius / 2, second = radius - first;
     for (const int h : {first, second}) {
         if (h <= 0)
             continue;
-        BoxPassRows(out, h);
-        BoxPassColumns(out, h);
+        BoxPassRows(out, h, whole);
+        BoxPassColumns(out, h, whole);
     }
     return out;
 }
