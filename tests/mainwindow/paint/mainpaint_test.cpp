@@ -223,6 +223,67 @@ protected:
 std::shared_ptr<class FontCollection> MainPaint::collection_;
 std::unique_ptr<FreeTypeFont> MainPaint::old_, MainPaint::pero_;
 
+// ---- The header drawn again only when its texts or fonts change ----------------------------
+
+bool SamePixels(const Picture &a, const Picture &b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Row(y)[x] != b.Row(y)[x])
+                return false;
+    return true;
+}
+
+struct FontState {
+    float size, widthFactor;
+    bool bold, hinted;
+    bool operator==(const FontState &) const = default;
+};
+
+FontState StateOf(const FreeTypeFont &f)
+{
+    return {f.SizeInPixels(), f.WidthFactor(), f.Bold(), f.Hinted()};
+}
+
+TEST_F(MainPaint, HeaderFollowsItsTextsAndFontsAndLeavesTheFontsAsDrawingIt)
+{
+    HeaderTexts.SlvDateText = "1 Рамхатъ, 7520";
+    HeaderTexts.HallTitle = "Чертогъ Вепря";
+    HeaderTexts.HolidayName = "Праздникъ";
+    HeaderTexts.HolidayIsTomorrow = true;
+    ShownDate.SlvWeekday = 2;
+    const Picture first = Header(2.0f);
+    const FontState oldAfter = StateOf(*FontOld), peroAfter = StateOf(*FontPero);
+
+    // Fonts changed by someone else in between: the same header, the fonts left as before.
+    FontOld->SetSizeInPixels(33.0f);
+    FontOld->SetWidthFactor(1.4f);
+    FontPero->SetSizeInPixels(9.0f);
+    FontPero->SetHinted(true);
+    EXPECT_TRUE(SamePixels(Header(2.0f), first));
+    EXPECT_EQ(StateOf(*FontOld), oldAfter);
+    EXPECT_EQ(StateOf(*FontPero), peroAfter);
+
+    // Each input that shapes the header gives a new one.
+    HeaderTexts.HallTitle = "Чертогъ Лиса";
+    EXPECT_FALSE(SamePixels(Header(2.0f), first)) << "a new hall";
+    HeaderTexts.HallTitle = "Чертогъ Вепря";
+    EXPECT_TRUE(SamePixels(Header(2.0f), first));
+    ShownDate.SlvWeekday = 3;
+    EXPECT_FALSE(SamePixels(Header(2.0f), first)) << "another weekday";
+    ShownDate.SlvWeekday = 2;
+    HeaderTexts.HolidayIsTomorrow = false;
+    EXPECT_FALSE(SamePixels(Header(2.0f), first)) << "the holiday today";
+    HeaderTexts.HolidayIsTomorrow = true;
+    EXPECT_FALSE(SamePixels(Header(1.0f), first)) << "another scale";
+    FontOld->SetClearType(false);
+    EXPECT_FALSE(SamePixels(Header(2.0f), first)) << "a font setting the paint does not set";
+    FontOld->SetClearType(true);
+    EXPECT_TRUE(SamePixels(Header(2.0f), first));
+}
+
 // ---- The ornament frame ----------------------------------------------------------------------
 
 struct FrameCase {
