@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -113,9 +114,26 @@ public:
         }
     }
 
+    // (sum + window / 2) / window for the sums of a window of bytes, by a multiplication: with
+    // sums below 2^16 and windows below 2^8 the rounded-up reciprocal gives the exact quotient.
+    struct Divider {
+        explicit Divider(int window)
+            : half(static_cast<std::uint32_t>(window / 2)),
+              reciprocal(static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(window) - 1) /
+                                                    static_cast<std::uint64_t>(window)))
+        {
+        }
+        unsigned char operator()(int sum) const
+        {
+            return static_cast<unsigned char>(
+                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(sum) + half) * reciprocal) >> 32);
+        }
+        std::uint32_t half, reciprocal;
+    };
+
     void PassRows(int h)
     {
-        const int window = 2 * h + 1;
+        const Divider divide(2 * h + 1);
         std::vector<unsigned char> line(static_cast<std::size_t>(w_ + 2 * h + 1), 0);
         for (int y = 0; y < h_; ++y) {
             unsigned char *row = &a_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_)];
@@ -125,7 +143,7 @@ public:
             for (int i = 0; i < 2 * h + 1; ++i)
                 sum += line[static_cast<std::size_t>(i)];
             for (int i = 0; i < w_; ++i) {
-                row[i] = static_cast<unsigned char>((sum + window / 2) / window);
+                row[i] = divide(sum);
                 sum += line[static_cast<std::size_t>(i + 2 * h + 1)] - line[static_cast<std::size_t>(i)];
             }
         }
@@ -133,7 +151,7 @@ public:
 
     void PassColumns(int h)
     {
-        const int window = 2 * h + 1;
+        const Divider divide(2 * h + 1);
         const std::vector<unsigned char> source = a_;
         std::vector<int> sums(static_cast<std::size_t>(w_), 0);
         auto add = [&](int y, int sign) {
@@ -148,7 +166,7 @@ public:
         for (int y = 0; y < h_; ++y) {
             unsigned char *row = &a_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_)];
             for (int x = 0; x < w_; ++x)
-                row[x] = static_cast<unsigned char>((sums[static_cast<std::size_t>(x)] + window / 2) / window);
+                row[x] = divide(sums[static_cast<std::size_t>(x)]);
             add(y - h, -1);
             add(y + h + 1, 1);
         }
@@ -209,19 +227,25 @@ Picture Picture::RadialBlurFast(int radius) const
     // transparent neighbourhood stays transparent: the passes run over the bounding box of the
     // visible pixels widened by the radius. A picture with no colour but black blurs its alpha
     // alone.
-    int left = Width(), top = Height(), right = -1, bottom = -1;
-    bool black = true;
-    for (int y = 0; y < Height(); ++y) {
+    const int width = Width(), height = Height();
+    int left = width, top = height, right = -1, bottom = -1;
+    QRgb colours = 0;  // the colour bits of all visible pixels together
+    for (int y = 0; y < height; ++y) {
         const QRgb *row = Row(y);
-        for (int x = 0; x < Width(); ++x) {
-            const QRgb p = row[x];
-            if (p == 0)
-                continue;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = y;
-            black = black && (p & 0x00FFFFFFu) == 0;
-        }
+        int x = 0;
+        while (x < width && row[x] == 0)
+            ++x;
+        if (x == width)
+            continue;
+        int last = width - 1;
+        while (row[last] == 0)
+            --last;
+        left = std::min(left, x), right = std::max(right, last);
+        top = std::min(top, y), bottom = y;
+        for (int i = x; i <= last; ++i)
+            colours |= row[i];
     }
+    const bool black = (colours & 0x00FFFFFFu) == 0;
     if (right < 0)
         return out;  // nothing visible: nothing to spread
     const Region region{std::max(left - radius, 0), std::max(top - radius, 0),

@@ -3,6 +3,7 @@
 #include "calendar/mathutil.h"
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/settings.h"
+#include "platform/painterthread.h"
 #include "platform/systemtext.h"
 #include "platform/textdrawer.h"
 
@@ -11,6 +12,7 @@
 #include <exception>
 #include <numbers>
 #include <string_view>
+#include <utility>
 
 namespace zorevik {
 namespace {
@@ -282,7 +284,10 @@ void DrawSlavicClock(float T, FreeTypeFont *fontClock, const std::string &daysFr
     sources.OldClock = Settings.OldClock;
     sources.DaysFromToday = daysFromToday;
     sources.FontClock = fontClock;
-    ClockBmp = RenderSlavicClock(T, sources);
+    // On one pool thread, so that the broad strokes of the hands wake no other.
+    Picture face;
+    RunOnPainterThread([&] { face = RenderSlavicClock(T, sources); });
+    ClockBmp = std::move(face);
 }
 
 }  // namespace zorevik
