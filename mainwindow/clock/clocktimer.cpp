@@ -221,7 +221,7 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
 
     // 11. The clock face, then the window repaints and queued input is handled within the tick.
     DrawSlavicClock(static_cast<float>(SlvTimeNow), FontClock.get(), DaysFromToday);
-    Window.InvalidateMainWindow();
+    Window.InvalidateClockFace();
     Window.ProcessPendingEvents();
 
     // 12. While the exit countdown window is shown, its step goes here.

@@ -8,10 +8,13 @@
 #include "mainwindow/form/mainform.h"
 #include "mainwindow/form/mainstate.h"
 #include "mainwindow/form/settings.h"
+#include "mainwindow/paint/mainrepaint.h"
 #include "mainwindow/paint/sorbmplock.h"
 #include "platform/textdrawer.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cstdint>
@@ -376,8 +379,15 @@ void TMainForm::FormPaint()
     RunHandler([&] { PaintMainWindow(Canvas, MainPaintArea{width(), height(), SunBox->x()}); });
 }
 
-void TMainForm::paintEvent(QPaintEvent *)
+void TMainForm::paintEvent(QPaintEvent *event)
 {
+    // A paint of the whole window is what a later repaint of the clock face alone builds on.
+    const bool whole = event == nullptr || QRegion(rect()).subtracted(event->region()).isEmpty();
+    if (whole) {
+        RunHandler([&] {
+            NoteWholePaint(CurrentMainPaintInputs(MainPaintArea{width(), height(), SunBox->x()}));
+        });
+    }
     FormPaint();
 }
 
