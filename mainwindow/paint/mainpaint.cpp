@@ -31,6 +31,10 @@ constexpr Rgba Maroon = RgbHex(0x800000);
 constexpr Rgba Purple = RgbHex(0x800080);
 constexpr Rgba White = RgbHex(0xFFFFFF);
 
+// The bounds of the region that the paint event under way renews; null outside one and for a
+// paint of the whole window (GUI thread only).
+QRect PaintDirty;
+
 // Design heights of the header lines that are constants of the paint.
 constexpr int DateTextY = 2;
 constexpr int TomorrowMarkY = 42;
@@ -327,7 +331,7 @@ Picture RenderHeaderPicture()
     return header;
 }
 
-void PaintMainWindow(QPainter &Canvas, const MainPaintArea &Area)
+void PaintMainWindow(QPainter &Canvas, const MainPaintArea &Area, const QRect &Dirty)
 {
     const float scale = Settings.Scale.load();
 
@@ -356,7 +360,10 @@ void PaintMainWindow(QPainter &Canvas, const MainPaintArea &Area)
     ClockBmp.Draw(Canvas, sunImageLeft, Scaled(DesignGeometry[ClockTop], scale), false);
 
     // 7. The month-grid view, in full mode and during every mode change.
-    if (LayoutAnimating || !Settings.Compact)
+    const QRect gridView(Scaled(DesignGeometry[SorLeft], scale), Scaled(DesignGeometry[SorTop], scale),
+                         Scaled(DesignGeometry[SorWidthEntry], scale),
+                         Scaled(DesignGeometry[SorHeightEntry], scale));
+    if ((LayoutAnimating || !Settings.Compact) && (Dirty.isNull() || Dirty.intersects(gridView)))
         DrawGridView(Canvas, scale);
 
     // 8. The sound-off sign at the lower left.
@@ -376,7 +383,9 @@ void TMainForm::FormPaint()
 {
     QPainter Canvas(this);
     // A failure while drawing leaves what was drawn; the event loop must never see it.
-    RunHandler([&] { PaintMainWindow(Canvas, MainPaintArea{width(), height(), SunBox->x()}); });
+    RunHandler([&] {
+        PaintMainWindow(Canvas, MainPaintArea{width(), height(), SunBox->x()}, PaintDirty);
+    });
 }
 
 void TMainForm::paintEvent(QPaintEvent *event)
@@ -388,7 +397,10 @@ void TMainForm::paintEvent(QPaintEvent *event)
             NoteWholePaint(CurrentMainPaintInputs(MainPaintArea{width(), height(), SunBox->x()}));
         });
     }
+    // The bounds of what this paint renews, for the one paint only.
+    PaintDirty = event != nullptr && event->rect() != rect() ? event->rect() : QRect();
     FormPaint();
+    PaintDirty = QRect();
 }
 
 }  // namespace zorevik

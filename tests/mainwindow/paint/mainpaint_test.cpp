@@ -284,6 +284,35 @@ TEST_F(MainPaint, HeaderFollowsItsTextsAndFontsAndLeavesTheFontsAsDrawingIt)
     EXPECT_TRUE(SamePixels(Header(2.0f), first));
 }
 
+// A paint that renews part of the window leaves out pieces wholly outside it; within the part it
+// draws the pixels of a whole paint.
+TEST_F(MainPaint, APartialPaintDrawsThePixelsOfAWholeOneWithinItsPart)
+{
+    const float scale = 2.0f;
+    const int width = 864, height = 672;
+    SorBmp = Picture(1400, 1000, RgbHex(0x3366AA));
+    for (int y = 0; y < SorBmp.Height(); y += 7)
+        for (int x = 0; x < SorBmp.Width(); ++x)
+            SorBmp.SetPixel(x, y, RgbHex(0xAA2211, 200));
+    ClockBmp = Picture(At(152, scale), At(110, scale), RgbHex(0x00FF00, 90));
+    HeaderTexts.HallTitle = "Чертогъ Вепря";
+    const Picture whole = Paint(width, height, scale);
+    for (const QRect part : {QRect(At(4, scale), At(182, scale), At(152, scale), At(110, scale)),
+                             QRect(250, 120, 200, 300), QRect(600, 500, 264, 172)}) {
+        Settings.Scale = scale;
+        Picture canvas(width, height, WindowColour);
+        QPainter painter(&canvas.Image());
+        painter.setClipRect(part);
+        PaintMainWindow(painter, MainPaintArea{width, height, At(16, scale)}, part);
+        painter.end();
+        int differ = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                differ += canvas.Row(y)[x] != whole.Row(y)[x];
+        EXPECT_EQ(differ, 0) << part.x() << ", " << part.y();
+    }
+}
+
 // ---- The ornament frame ----------------------------------------------------------------------
 
 struct FrameCase {
