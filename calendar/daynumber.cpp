@@ -1,5 +1,6 @@
 #include "calendar/daynumber.h"
 
+#include <cfloat>
 #include <cstdint>
 
 #include "calendar/mathutil.h"
@@ -20,12 +21,20 @@ constexpr std::int64_t kSlavicEpoch = 290855;
 
 constexpr std::int64_t kDaysInCircle = 5844;  // 16 Slavic years
 
-// The single-precision steps are held in volatile floats, so each is rounded to single precision
-// exactly where the reckoning rounds it.
+// The single-precision steps are rounded to single precision exactly where the reckoning rounds
+// them: float expressions are evaluated in float (no wider intermediate), and none of them is a
+// product followed by a sum that could be fused.
+static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be carried out in single precision");
+
 std::int64_t TruncSingleProduct(std::int64_t factor) {
-  volatile float operand = static_cast<float>(factor);
-  volatile float product = operand * 365.25f;
-  return Trunc(static_cast<float>(product));
+  const float product = static_cast<float>(factor) * 365.25f;
+  return Trunc(product);
+}
+
+// Trunc(30.6001 x m), the days before month m of the reckoning, in whole numbers: the product is
+// a whole number only for m a multiple of 10000, where the integer division is exact too.
+std::int64_t MonthDays(std::int64_t m) {
+  return 306001 * m / 10000;
 }
 
 }  // namespace
@@ -38,8 +47,7 @@ double CivilDateToJD(int Day, int Month, int Year, bool Evening) {
   const std::int64_t a = y / 100;
   const std::int64_t b = 2 - a + a / 4;  // Gregorian correction
 
-  const std::int64_t n = TruncSingleProduct(y + 4716) +
-                         Trunc(30.6001L * static_cast<long double>(mm)) +
+  const std::int64_t n = TruncSingleProduct(y + 4716) + MonthDays(mm) +
                          static_cast<std::int64_t>(Day) - 1524;
 
   double jd = static_cast<double>(n);
@@ -67,20 +75,23 @@ TCivilDate CivilDateOfJD(double JD) {
 
   std::int64_t g = 0;  // Julian
   if (z >= kFirstGregorianDay) {
-    volatile float zs = static_cast<float>(z);
-    volatile float diff = zs - 1867216.25f;
-    volatile float centuries = diff / 36524.25f;
-    const std::int64_t alpha = Trunc(static_cast<float>(centuries));
+    const float diff = static_cast<float>(z) - 1867216.25f;
+    const float centuries = diff / 36524.25f;
+    const std::int64_t alpha = Trunc(centuries);
     g = alpha - alpha / 4 + 1;
   }
 
   const std::int64_t b = z + g + 1524;
-  const std::int64_t c = Trunc((static_cast<long double>(b) - 122.1L) / 365.25L);
+  // Trunc((b - 122.1) / 365.25) and Trunc((b - dd) / 30.6001) in whole numbers: neither quotient
+  // is ever a whole number but 0 (the remainders of 100 b - 12210 by 36525 are 15 and more, those
+  // of 10000 (b - dd) by 306001 are 0 only for b = dd), so the integer divisions, which truncate
+  // toward zero as well, give the same whole parts as the real divisions.
+  const std::int64_t c = (100 * b - 12210) / 36525;
   const std::int64_t dd = TruncSingleProduct(c);
-  const std::int64_t e = Trunc(static_cast<long double>(b - dd) / 30.6001L);
+  const std::int64_t e = 10000 * (b - dd) / 306001;
 
   TCivilDate date;
-  date.Day = static_cast<int>(b - dd - Trunc(30.6001L * static_cast<long double>(e)));
+  date.Day = static_cast<int>(b - dd - MonthDays(e));
   date.Month = static_cast<int>((e - 2) % 12);
   date.Year = static_cast<int>(c - 4716 + e / 14);
   date.Weekday = static_cast<int>(z % 7);  // day number 0 was a Monday

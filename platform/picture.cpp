@@ -115,7 +115,8 @@ void Picture::PutImage(int x, int y, const Picture &source, std::uint8_t opacity
         QRgb *d = Row(row);
         const QRgb *s = source.Row(row - y);
         for (int col = x0; col < x1; ++col)
-            d[col] = BlendOver(d[col], s[col - x], opacity);
+            if (const QRgb p = s[col - x]; p != 0)  // a transparent source pixel changes nothing
+                d[col] = BlendOver(d[col], p, opacity);
     }
 }
 

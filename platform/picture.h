@@ -99,6 +99,8 @@ public:
 
     // A fast blur of about the given radius in every direction; the size stays.
     Picture RadialBlurFast(int radius) const;
+    // The same blur worked over every pixel and channel: what RadialBlurFast must equal.
+    Picture RadialBlurFastReference(int radius) const;
     // A blur along the direction at `angleDegrees` (0 = to the right, 90 = downward) over `distance`
     // pixels; oriented: the picture is smeared toward that direction only, else both ways.
     Picture MotionBlur(int distance, float angleDegrees, bool oriented) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -26,14 +27,20 @@ inline QRgb Join(const Channels &c)
     return qRgba(std::min(byte(c[1]), a), std::min(byte(c[2]), a), std::min(byte(c[3]), a), a);
 }
 
-// One pass of a box blur of half-width h (2h + 1 pixels) along the rows.
-void BoxPassRows(Picture &pic, int h)
+// The part of a picture that a blur works on: columns x0 .. x1 - 1 and rows y0 .. y1 - 1.
+struct Region {
+    int x0, y0, x1, y1;
+};
+
+// One pass of a box blur of half-width h (2h + 1 pixels) along the rows of the region. Pixels
+// outside the region count as transparent.
+void BoxPassRows(Picture &pic, int h, const Region &r)
 {
-    const int w = pic.Width();
+    const int w = r.x1 - r.x0;
     const int window = 2 * h + 1;
     std::vector<QRgb> line(static_cast<std::size_t>(w));
-    for (int y = 0; y < pic.Height(); ++y) {
-        QRgb *row = pic.Row(y);
+    for (int y = r.y0; y < r.y1; ++y) {
+        QRgb *row = pic.Row(y) + r.x0;
         std::copy(row, row + w, line.begin());
         auto at = [&](int i) { return i < 0 || i >= w ? QRgb{0} : line[static_cast<std::size_t>(i)]; };
         int sa = 0, sr = 0, sg = 0, sb = 0;
@@ -55,11 +62,12 @@ void BoxPassRows(Picture &pic, int h)
 }
 
 // The same along the columns, all columns at once so that memory is walked row by row.
-void BoxPassColumns(Picture &pic, int h)
+void BoxPassColumns(Picture &pic, int h, const Region &r)
 {
-    const int w = pic.Width(), ht = pic.Height();
+    const int w = r.x1 - r.x0;
     const int window = 2 * h + 1;
-    const Picture source = pic.GetPart(0, 0, w, ht);
+    const Picture source = pic.GetPart(r.x0, r.y0, r.x1, r.y1);
+    const int ht = source.Height();
     std::vector<int> sums(static_cast<std::size_t>(w) * 4, 0);
     auto add = [&](int y, int sign) {
         if (y < 0 || y >= ht)
@@ -76,7 +84,7 @@ void BoxPassColumns(Picture &pic, int h)
     for (int y = -h; y <= h; ++y)
         add(y, 1);
     for (int y = 0; y < ht; ++y) {
-        QRgb *row = pic.Row(y);
+        QRgb *row = pic.Row(r.y0 + y) + r.x0;
         for (int x = 0; x < w; ++x) {
             const int *s = &sums[static_cast<std::size_t>(x) * 4];
             const int a = (s[0] + window / 2) / window;
@@ -88,6 +96,97 @@ void BoxPassColumns(Picture &pic, int h)
         add(y + h + 1, 1);
     }
 }
+
+// The box passes of a picture whose colour channels are all 0 (a black shadow): only alpha varies,
+// so it alone is summed, in a plane of bytes of the region. Each division rounds as in the
+// four-channel passes, so the result is the same.
+class AlphaPlane {
+public:
+    AlphaPlane(const Picture &pic, const Region &r)
+        : r_(r), w_(r.x1 - r.x0), h_(r.y1 - r.y0),
+          a_(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_))
+    {
+        for (int y = 0; y < h_; ++y) {
+            const QRgb *row = pic.Row(r.y0 + y) + r.x0;
+            unsigned char *dst = &a_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_)];
+            for (int x = 0; x < w_; ++x)
+                dst[x] = static_cast<unsigned char>(qAlpha(row[x]));
+        }
+    }
+
+    // (sum + window / 2) / window for the sums of a window of bytes, by a multiplication: with
+    // sums below 2^16 and windows below 2^8 the rounded-up reciprocal gives the exact quotient.
+    struct Divider {
+        explicit Divider(int window)
+            : half(static_cast<std::uint32_t>(window / 2)),
+              reciprocal(static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(window) - 1) /
+                                                    static_cast<std::uint64_t>(window)))
+        {
+        }
+        unsigned char operator()(int sum) const
+        {
+            return static_cast<unsigned char>(
+                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(sum) + half) * reciprocal) >> 32);
+        }
+        std::uint32_t half, reciprocal;
+    };
+
+    void PassRows(int h)
+    {
+        const Divider divide(2 * h + 1);
+        std::vector<unsigned char> line(static_cast<std::size_t>(w_ + 2 * h + 1), 0);
+        for (int y = 0; y < h_; ++y) {
+            unsigned char *row = &a_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_)];
+            // the line with h transparent pixels before and h + 1 after it
+            std::copy(row, row + w_, line.begin() + h);
+            int sum = 0;
+            for (int i = 0; i < 2 * h + 1; ++i)
+                sum += line[static_cast<std::size_t>(i)];
+            for (int i = 0; i < w_; ++i) {
+                row[i] = divide(sum);
+                sum += line[static_cast<std::size_t>(i + 2 * h + 1)] - line[static_cast<std::size_t>(i)];
+            }
+        }
+    }
+
+    void PassColumns(int h)
+    {
+        const Divider divide(2 * h + 1);
+        const std::vector<unsigned char> source = a_;
+        std::vector<int> sums(static_cast<std::size_t>(w_), 0);
+        auto add = [&](int y, int sign) {
+            if (y < 0 || y >= h_)
+                return;
+            const unsigned char *row = &source[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_)];
+            for (int x = 0; x < w_; ++x)
+                sums[static_cast<std::size_t>(x)] += sign * row[x];
+        };
+        for (int y = -h; y <= h; ++y)
+            add(y, 1);
+        for (int y = 0; y < h_; ++y) {
+            unsigned char *row = &a_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_)];
+            for (int x = 0; x < w_; ++x)
+                row[x] = divide(sums[static_cast<std::size_t>(x)]);
+            add(y - h, -1);
+            add(y + h + 1, 1);
+        }
+    }
+
+    void WriteTo(Picture &pic) const
+    {
+        for (int y = 0; y < h_; ++y) {
+            QRgb *row = pic.Row(r_.y0 + y) + r_.x0;
+            const unsigned char *src = &a_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_)];
+            for (int x = 0; x < w_; ++x)
+                row[x] = qRgba(0, 0, 0, src[x]);
+        }
+    }
+
+private:
+    Region r_;
+    int w_, h_;
+    std::vector<unsigned char> a_;
+};
 
 // Bilinear sample at a real position; transparent outside.
 Channels Sample(const Picture &pic, float x, float y)
@@ -123,12 +222,70 @@ Picture Picture::RadialBlurFast(int radius) const
     out.image_.detach();
     if (IsEmpty() || radius <= 0)
         return out;
+
+    // Only pixels within `radius` of a visible pixel can come out visible, and the blur of a
+    // transparent neighbourhood stays transparent: the passes run over the bounding box of the
+    // visible pixels widened by the radius. A picture with no colour but black blurs its alpha
+    // alone.
+    const int width = Width(), height = Height();
+    int left = width, top = height, right = -1, bottom = -1;
+    QRgb colours = 0;  // the colour bits of all visible pixels together
+    for (int y = 0; y < height; ++y) {
+        const QRgb *row = Row(y);
+        int x = 0;
+        while (x < width && row[x] == 0)
+            ++x;
+        if (x == width)
+            continue;
+        int last = width - 1;
+        while (row[last] == 0)
+            --last;
+        left = std::min(left, x), right = std::max(right, last);
+        top = std::min(top, y), bottom = y;
+        for (int i = x; i <= last; ++i)
+            colours |= row[i];
+    }
+    const bool black = (colours & 0x00FFFFFFu) == 0;
+    if (right < 0)
+        return out;  // nothing visible: nothing to spread
+    const Region region{std::max(left - radius, 0), std::max(top - radius, 0),
+                        std::min(right + radius + 1, Width()), std::min(bottom + radius + 1, Height())};
+
+    const int first = radius / 2, second = radius - first;
+    if (black) {
+        AlphaPlane plane(out, region);
+        for (const int h : {first, second}) {
+            if (h <= 0)
+                continue;
+            plane.PassRows(h);
+            plane.PassColumns(h);
+        }
+        plane.WriteTo(out);
+        return out;
+    }
+    for (const int h : {first, second}) {
+        if (h <= 0)
+            continue;
+        BoxPassRows(out, h, region);
+        BoxPassColumns(out, h, region);
+    }
+    return out;
+}
+
+// The blur as it is defined: both box passes over every pixel of the picture, all four channels.
+Picture Picture::RadialBlurFastReference(int radius) const
+{
+    Picture out = *this;
+    out.image_.detach();
+    if (IsEmpty() || radius <= 0)
+        return out;
+    const Region whole{0, 0, Width(), Height()};
     const int first = radius / 2, second = radius - first;
     for (const int h : {first, second}) {
         if (h <= 0)
             continue;
-        BoxPassRows(out, h);
-        BoxPassColumns(out, h);
+        BoxPassRows(out, h, whole);
+        BoxPassColumns(out, h, whole);
     }
     return out;
 }

@@ -14,6 +14,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -220,8 +221,19 @@ struct FreeTypeFont::GlyphCache {
     }
 };
 
+namespace {
+
+std::uint64_t NewFontIdentity()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace
+
 FreeTypeFont::FreeTypeFont(std::shared_ptr<FontCollection> collection)
-    : collection_(std::move(collection)), glyphs_(std::make_unique<GlyphCache>())
+    : collection_(std::move(collection)), identity_(NewFontIdentity()),
+      glyphs_(std::make_unique<GlyphCache>())
 {
 }
 
@@ -251,6 +263,7 @@ void FreeTypeFont::SetName(const std::string &family)
     boundFace_ = std::move(face);
     collection_ = std::move(collection);
     family_ = family;
+    identity_ = NewFontIdentity();
     ApplySize();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/colour.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,9 @@ public:
     bool HasGlyph(char32_t c) const;
     // The face the object is bound to (nullptr before SetName).
     const FontFace *Face() const { return boundFace_.get(); }
+    // A number no other font object and no other binding of this one has: what a cache of drawn
+    // texts keys the font by (an address may be reused by a later object).
+    std::uint64_t Identity() const { return identity_; }
 
     // Draws the text with the top-left corner of its text box at (x, y), filled in one colour.
     void DrawText(Picture &target, std::string_view text, float x, float y, Rgba colour);
@@ -99,6 +103,7 @@ private:
     std::shared_ptr<const FontFace> boundFace_;
     FT_FaceRec_ *face_ = nullptr;
     std::string family_;
+    std::uint64_t identity_ = 0;
     float size_ = 12.0f;
     bool bold_ = false;
     float widthFactor_ = 1.0f;

@@ -3,13 +3,16 @@
 #include "calendar/mathutil.h"
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/settings.h"
+#include "platform/painterthread.h"
 #include "platform/systemtext.h"
 #include "platform/textdrawer.h"
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <numbers>
 #include <string_view>
+#include <utility>
 
 namespace zorevik {
 namespace {
@@ -78,6 +81,82 @@ void DrawLabels(Picture &face, FreeTypeFont &font, float scale, bool oldClock)
     draw(kLabel4, 5, sideY);
     draw(kLabel8, centredX(kLabel8) + 3, oldClock ? 4 : bottomY + 2);
     draw(kLabel12, W - R(font.TextWidth(kLabel12)) - 3, sideY);
+}
+
+// The four labels drawn onto a transparent picture of the face's size, with what shaped them. The
+// labels do not change while the scale, the face and the font stay, and the face is rebuilt twice
+// a second: the labels are drawn once and their pixels taken from here (GUI thread only).
+struct LabelLayer {
+    std::uint64_t font = 0;
+    float size = 0.0f, widthFactor = 0.0f;
+    bool bold = false, hinted = false, clearType = false, lineFullHeight = false;
+    FontQuality quality = FontQuality::Fine;
+    float scale = 0.0f;
+    bool oldClock = false;
+    int width = 0, height = 0;
+    Picture picture;
+
+    bool SameAs(const LabelLayer &o) const
+    {
+        return font == o.font && size == o.size && widthFactor == o.widthFactor && bold == o.bold &&
+               hinted == o.hinted && clearType == o.clearType && lineFullHeight == o.lineFullHeight &&
+               quality == o.quality && scale == o.scale && oldClock == o.oldClock &&
+               width == o.width && height == o.height;
+    }
+};
+
+const Picture &Labels(int W, int H, FreeTypeFont &font, float scale, bool oldClock)
+{
+    static LabelLayer last;
+    font.SetSizeInPixels(static_cast<float>(R(22.0f * scale)));
+    LabelLayer wanted;
+    wanted.font = font.Identity();
+    wanted.size = font.SizeInPixels();
+    wanted.widthFactor = font.WidthFactor();
+    wanted.bold = font.Bold();
+    wanted.hinted = font.Hinted();
+    wanted.clearType = font.ClearType();
+    wanted.lineFullHeight = font.LineFullHeight();
+    wanted.quality = font.Quality();
+    wanted.scale = scale;
+    wanted.oldClock = oldClock;
+    wanted.width = W;
+    wanted.height = H;
+    if (last.picture.IsEmpty() || !last.SameAs(wanted)) {
+        wanted.picture = Picture(W, H);
+        DrawLabels(wanted.picture, font, scale, oldClock);
+        last = std::move(wanted);
+    }
+    return last.picture;
+}
+
+// Puts the labels onto the face as drawing them there would. A glyph blended onto a transparent
+// pixel leaves exactly its own pixel, so the drawn labels are copied wherever the face is still
+// transparent under them; if it is not (the days line reaches under a label), they are drawn.
+void PutLabels(Picture &face, FreeTypeFont &font, float scale, bool oldClock, bool faceEmpty)
+{
+    const Picture &labels = Labels(face.Width(), face.Height(), font, scale, oldClock);
+    if (faceEmpty) {
+        face = labels;
+        face.Image().detach();
+        return;
+    }
+    for (int y = 0; y < face.Height(); ++y) {
+        const QRgb *l = labels.Row(y), *f = face.Row(y);
+        for (int x = 0; x < face.Width(); ++x) {
+            if (l[x] != 0 && f[x] != 0) {
+                DrawLabels(face, font, scale, oldClock);
+                return;
+            }
+        }
+    }
+    for (int y = 0; y < face.Height(); ++y) {
+        const QRgb *l = labels.Row(y);
+        QRgb *f = face.Row(y);
+        for (int x = 0; x < face.Width(); ++x)
+            if (l[x] != 0)
+                f[x] = l[x];
+    }
 }
 
 void DrawTickMarks(Picture &face, int cx, int cy, int w)
@@ -165,7 +244,7 @@ Picture RenderSlavicClock(float T, const ClockFaceSources &sources)
     }
 
     if (sources.FontClock != nullptr)
-        DrawLabels(face, *sources.FontClock, S, sources.OldClock);
+        PutLabels(face, *sources.FontClock, S, sources.OldClock, sources.DaysFromToday.empty());
 
     const int w = W / 100;
     DrawTickMarks(face, cx, cy, w);
@@ -205,7 +284,10 @@ void DrawSlavicClock(float T, FreeTypeFont *fontClock, const std::string &daysFr
     sources.OldClock = Settings.OldClock;
     sources.DaysFromToday = daysFromToday;
     sources.FontClock = fontClock;
-    ClockBmp = RenderSlavicClock(T, sources);
+    // On one pool thread, so that the broad strokes of the hands wake no other.
+    Picture face;
+    RunOnPainterThread([&] { face = RenderSlavicClock(T, sources); });
+    ClockBmp = std::move(face);
 }
 
 }  // namespace zorevik

@@ -224,7 +224,7 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
 
     // 11. The clock face, then the window repaints and queued input is handled within the tick.
     DrawSlavicClock(static_cast<float>(SlvTimeNow), FontClock.get(), DaysFromToday);
-    Window.InvalidateMainWindow();
+    Window.InvalidateClockFace();
     Window.ProcessPendingEvents();
 
     // 12. The exit countdown while its window is shown; otherwise the end of a close request's

@@ -42,6 +42,9 @@ public:
     virtual void SetApplicationTitle(const std::string &Title) = 0;
 
     virtual void InvalidateMainWindow() = 0;
+    // The main window's repaint after a new clock face: the window invalidated as far as its
+    // picture can differ from the one last painted (all of it unless only the face changed).
+    virtual void InvalidateClockFace() { InvalidateMainWindow(); }
     virtual void InvalidateInfoWindow() = 0;
     // Lets the application process its pending events (paint, input, other timers).
     virtual void ProcessPendingEvents() = 0;

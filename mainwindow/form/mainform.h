@@ -206,6 +206,7 @@ public:
     void SetWindowCaption(const std::string &Caption) override;
     void SetApplicationTitle(const std::string &Title) override;
     void InvalidateMainWindow() override;
+    void InvalidateClockFace() override;  // mainwindow/paint/mainrepaint.cpp
     void InvalidateInfoWindow() override;
     void ProcessPendingEvents() override;
     bool CloseCountdownShown() const override;

@@ -8,12 +8,16 @@
 #include "mainwindow/form/mainform.h"
 #include "mainwindow/form/mainstate.h"
 #include "mainwindow/form/settings.h"
+#include "mainwindow/paint/mainrepaint.h"
 #include "mainwindow/paint/sorbmplock.h"
 #include "platform/textdrawer.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -26,6 +30,10 @@ constexpr Rgba Red = RgbHex(0xFF0000);
 constexpr Rgba Maroon = RgbHex(0x800000);
 constexpr Rgba Purple = RgbHex(0x800080);
 constexpr Rgba White = RgbHex(0xFFFFFF);
+
+// The bounds of the region that the paint event under way renews; null outside one and for a
+// paint of the whole window (GUI thread only).
+QRect PaintDirty;
 
 // Design heights of the header lines that are constants of the paint.
 constexpr int DateTextY = 2;
@@ -164,7 +172,9 @@ void DrawGridView(QPainter &canvas, float scale)
 
 }  // namespace
 
-Picture RenderHeaderPicture()
+namespace {
+
+Picture DrawHeaderPicture()
 {
     const float scale = Settings.Scale.load();
     Picture header(Scaled(DesignGeometry[SunImageWidth], scale),
@@ -214,7 +224,114 @@ Picture RenderHeaderPicture()
     return header;
 }
 
-void PaintMainWindow(QPainter &Canvas, const MainPaintArea &Area)
+// Everything of a header font that shapes its lines; the size, style, width factor and hinting
+// are also what the paint leaves the font with.
+struct FontSettings {
+    std::uint64_t identity = 0;  // the font object and its binding; 0 for no font
+    float size = 0.0f;
+    bool bold = false;
+    float widthFactor = 0.0f;
+    bool hinted = false;
+    bool clearType = false;
+    FontQuality quality = FontQuality::Fine;
+    bool lineFullHeight = false;
+
+    static FontSettings Of(const FreeTypeFont *font)
+    {
+        if (font == nullptr)
+            return {};
+        return {font->Identity(), font->SizeInPixels(), font->Bold(),   font->WidthFactor(),
+                font->Hinted(),   font->ClearType(),    font->Quality(), font->LineFullHeight()};
+    }
+
+    void ApplyTo(FreeTypeFont *target) const
+    {
+        if (target == nullptr)
+            return;
+        target->SetSizeInPixels(size);
+        target->SetBold(bold);
+        target->SetWidthFactor(widthFactor);
+        target->SetHinted(hinted);
+    }
+
+    bool operator==(const FontSettings &) const = default;
+};
+
+// What the header picture is made of. The paint sets the size, style and width factor of both
+// fonts and the hinting of FontPero before it draws with them, so those settings at the start do
+// not shape the picture; FontOld's hinting and both fonts' other settings do.
+struct HeaderInputs {
+    float scale = 0.0f;
+    THeaderTexts texts;
+    int weekday = 0;
+    FontSettings old, pero;
+
+    static FontSettings Shaping(const FreeTypeFont *font, bool keepsHinting)
+    {
+        FontSettings s = FontSettings::Of(font);
+        s.size = 0.0f;
+        s.bold = false;
+        s.widthFactor = 0.0f;
+        if (!keepsHinting)
+            s.hinted = false;
+        return s;
+    }
+
+    bool operator==(const HeaderInputs &o) const
+    {
+        const THeaderTexts &a = texts, &b = o.texts;
+        return scale == o.scale && weekday == o.weekday && old == o.old && pero == o.pero &&
+               a.SlvDateText == b.SlvDateText && a.YearLine1 == b.YearLine1 &&
+               a.YearLine2 == b.YearLine2 && a.HallTitle == b.HallTitle &&
+               a.HallGodText == b.HallGodText && a.HolidayName == b.HolidayName &&
+               a.HolidayIsTomorrow == b.HolidayIsTomorrow;
+    }
+};
+
+// The last header drawn, with what it was drawn from and the settings it left the fonts in. The
+// lines change with the shown date and the scale only, while the window repaints at least twice a
+// second: a paint with the same inputs takes the same picture (GUI thread only).
+struct HeaderCache {
+    bool valid = false;
+    HeaderInputs inputs;
+    Picture picture;
+    FontSettings oldAfter, peroAfter;
+};
+
+HeaderCache &LastHeader()
+{
+    static HeaderCache cache;
+    return cache;
+}
+
+}  // namespace
+
+Picture RenderHeaderPicture()
+{
+    HeaderInputs inputs;
+    inputs.scale = Settings.Scale.load();
+    inputs.texts = HeaderTexts;
+    inputs.weekday = ShownDate.SlvWeekday;
+    inputs.old = HeaderInputs::Shaping(FontOld.get(), true);
+    inputs.pero = HeaderInputs::Shaping(FontPero.get(), false);
+    HeaderCache &cache = LastHeader();
+    if (cache.valid && cache.inputs == inputs) {
+        // The fonts are left as drawing the header would leave them.
+        cache.oldAfter.ApplyTo(FontOld.get());
+        cache.peroAfter.ApplyTo(FontPero.get());
+        return cache.picture;
+    }
+    cache.valid = false;
+    Picture header = DrawHeaderPicture();
+    cache.inputs = std::move(inputs);
+    cache.picture = header;
+    cache.oldAfter = FontSettings::Of(FontOld.get());
+    cache.peroAfter = FontSettings::Of(FontPero.get());
+    cache.valid = true;
+    return header;
+}
+
+void PaintMainWindow(QPainter &Canvas, const MainPaintArea &Area, const QRect &Dirty)
 {
     const float scale = Settings.Scale.load();
 
@@ -243,7 +360,10 @@ void PaintMainWindow(QPainter &Canvas, const MainPaintArea &Area)
     ClockBmp.Draw(Canvas, sunImageLeft, Scaled(DesignGeometry[ClockTop], scale), false);
 
     // 7. The month-grid view, in full mode and during every mode change.
-    if (LayoutAnimating || !Settings.Compact)
+    const QRect gridView(Scaled(DesignGeometry[SorLeft], scale), Scaled(DesignGeometry[SorTop], scale),
+                         Scaled(DesignGeometry[SorWidthEntry], scale),
+                         Scaled(DesignGeometry[SorHeightEntry], scale));
+    if ((LayoutAnimating || !Settings.Compact) && (Dirty.isNull() || Dirty.intersects(gridView)))
         DrawGridView(Canvas, scale);
 
     // 8. The sound-off sign at the lower left.
@@ -263,12 +383,24 @@ void TMainForm::FormPaint()
 {
     QPainter Canvas(this);
     // A failure while drawing leaves what was drawn; the event loop must never see it.
-    RunHandler([&] { PaintMainWindow(Canvas, MainPaintArea{width(), height(), SunBox->x()}); });
+    RunHandler([&] {
+        PaintMainWindow(Canvas, MainPaintArea{width(), height(), SunBox->x()}, PaintDirty);
+    });
 }
 
-void TMainForm::paintEvent(QPaintEvent *)
+void TMainForm::paintEvent(QPaintEvent *event)
 {
+    // A paint of the whole window is what a later repaint of the clock face alone builds on.
+    const bool whole = event == nullptr || QRegion(rect()).subtracted(event->region()).isEmpty();
+    if (whole) {
+        RunHandler([&] {
+            NoteWholePaint(CurrentMainPaintInputs(MainPaintArea{width(), height(), SunBox->x()}));
+        });
+    }
+    // The bounds of what this paint renews, for the one paint only.
+    PaintDirty = event != nullptr && event->rect() != rect() ? event->rect() : QRect();
     FormPaint();
+    PaintDirty = QRect();
 }
 
 }  // namespace zorevik

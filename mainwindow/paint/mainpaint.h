@@ -6,6 +6,8 @@
 
 #include "platform/picture.h"
 
+#include <QRect>
+
 class QPainter;
 
 namespace zorevik {
@@ -32,7 +34,10 @@ inline constexpr Rgba GridBackdropColour = RgbHex(0x7AACB9, 127);
 // deltas, LayoutAnimating, HoverTicks and the scaled sign and arrow strips. Leaves FontOld and
 // FontPero as it last set them. When SorBmpLock is still held after its longest wait the paint
 // draws no grid view. Other failures propagate; what was drawn stays on the canvas.
-void PaintMainWindow(QPainter &Canvas, const MainPaintArea &Area);
+//
+// `Dirty` is the part of the window that the paint renews (a null rectangle: all of it); the
+// canvas is clipped to it, so the pieces that lie wholly outside it are not composed.
+void PaintMainWindow(QPainter &Canvas, const MainPaintArea &Area, const QRect &Dirty = QRect());
 
 // The header picture of the paint, Round(152 x Scale) x Round(156 x Scale), transparent, holding
 // the eight header lines (date, weekday, both year lines, the tomorrow mark, the holiday, the hall

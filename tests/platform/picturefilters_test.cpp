@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <tuple>
+
 namespace zorevik {
 namespace {
 
@@ -55,6 +58,68 @@ TEST(RadialBlurFast, ZeroRadiusAndColourKept)
     EXPECT_EQ(near.r, 255) << "straight colour stays red";
     EXPECT_EQ(near.g, 0);
 }
+
+// The blur works only where the picture has visible pixels, and on alpha alone for a black
+// picture; it must give exactly the pixels of the blur over the whole picture.
+struct BlurShape {
+    const char *name;
+    Picture (*make)();
+};
+
+Picture ClockShadow()
+{
+    // The hands' shadow strokes of the clock face at twice the size: black, alpha 96.
+    Picture p(304, 220);
+    const Pen pen{18.0f, PenStyle::Solid, LineCap::Square};
+    p.DrawLineAntialias(152, 110, 90, 40, RgbHex(0x000000, 96), pen);
+    p.DrawLineAntialias(153, 111, 250, 150, RgbHex(0x000000, 96), Pen{14.0f, PenStyle::Solid, LineCap::Square});
+    p.DrawLineAntialias(154, 112, 152, 10, RgbHex(0x000000, 96), Pen{10.0f, PenStyle::Solid, LineCap::Square});
+    return p;
+}
+
+const BlurShape kBlurShapes[] = {
+    {"empty", [] { return Picture(40, 30); }},
+    {"one pixel picture", [] { return Picture(1, 1, RgbHex(0x000000, 200)); }},
+    {"dot in a corner", [] { return Dot(20, 0, 0); }},
+    {"dot at the far corner", [] { return Dot(20, 19, 19, RgbHex(0x000000, 17)); }},
+    {"coloured dot", [] { return Dot(25, 12, 3, RgbHex(0x30A0FF, 180)); }},
+    {"clock shadow", ClockShadow},
+    {"red square by the edge",
+     [] {
+         Picture p(50, 40);
+         p.FillRoundRectAntialias(-3.5f, 10.5f, 12.5f, 39.5f, 4, 4, RgbHex(0xFF0000, 127));
+         return p;
+     }},
+    {"black and white",
+     [] {
+         Picture p(60, 45);
+         p.FillRoundRectAntialias(5.5f, 5.5f, 25.5f, 20.5f, 3, 3, RgbHex(0x000000));
+         p.FillRoundRectAntialias(30.5f, 20.5f, 55.5f, 40.5f, 0, 0, RgbHex(0xFFFFFF, 90));
+         return p;
+     }},
+    {"filled", [] { return Picture(33, 21, RgbHex(0x000000, 96)); }},
+};
+
+class RadialBlurBounded : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(RadialBlurBounded, EqualsTheBlurOfTheWholePicture)
+{
+    const auto [shape, radius] = GetParam();
+    const Picture source = kBlurShapes[shape].make();
+    const Picture fast = source.RadialBlurFast(radius);
+    const Picture full = source.RadialBlurFastReference(radius);
+    ASSERT_EQ(fast.Width(), full.Width());
+    ASSERT_EQ(fast.Height(), full.Height());
+    int differ = 0;
+    for (int y = 0; y < full.Height(); ++y)
+        for (int x = 0; x < full.Width(); ++x)
+            differ += fast.Row(y)[x] != full.Row(y)[x];
+    EXPECT_EQ(differ, 0) << kBlurShapes[shape].name << ", radius " << radius;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapesAndRadii, RadialBlurBounded,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kBlurShapes))),
+                                            ::testing::Values(1, 2, 3, 4, 5, 8, 13)));
 
 TEST(MotionBlur, OrientedAt90DegreesRunsDownwardOnly)
 {

@@ -621,6 +621,44 @@ TEST_P(ClockFaceLabels, SixteenAndEightSwapPlacesWithTheOldClock)
     EXPECT_GT(white, navy / 10);
 }
 
+// The labels are drawn once for the font settings they show: a face made after a change of the
+// font's settings shows the labels of the new settings, not those of the face before.
+TEST_P(ClockFaceLabels, FollowAChangeOfTheFontSettings)
+{
+    const LabelCase c = GetParam();
+    const float widthFactor = font_->WidthFactor();
+    Face(kHandsOnTheDiagonals, c.scale, c.oldClock, {}, font_.get());
+    font_->SetWidthFactor(0.6f);
+    const Picture narrow = Face(kHandsOnTheDiagonals, c.scale, c.oldClock, {}, font_.get());
+    const auto [differ, navy] =
+        NavyMismatch(Expected(narrow.Width(), narrow.Height(), c.oldClock), narrow);
+    font_->SetWidthFactor(widthFactor);
+    const Picture wide = Face(kHandsOnTheDiagonals, c.scale, c.oldClock, {}, font_.get());
+    const auto [differWide, navyWide] =
+        NavyMismatch(Expected(wide.Width(), wide.Height(), c.oldClock), wide);
+    ASSERT_GT(navy, 100 * c.scale * c.scale);
+    EXPECT_LE(differ, navy / 50);
+    EXPECT_LE(differWide, navyWide / 50);
+    EXPECT_GT(navyWide, navy) << "the wide labels have more ink than the narrow ones";
+}
+
+// A days line drawn before the labels leaves them as they are drawn onto an empty face.
+TEST_P(ClockFaceLabels, AreTheSameWithAndWithoutTheDaysLine)
+{
+    const LabelCase c = GetParam();
+    const Picture today = Face(kHandsOnTheDiagonals, c.scale, c.oldClock, {}, font_.get());
+    const Picture other = Face(kHandsOnTheDiagonals, c.scale, c.oldClock, "+112 дней", font_.get());
+    int navyToday = 0, navyLost = 0;
+    for (int y = 0; y < today.Height(); ++y)
+        for (int x = 0; x < today.Width(); ++x)
+            if (IsNavy(today.Pixel(x, y))) {
+                ++navyToday;
+                navyLost += today.Pixel(x, y) != other.Pixel(x, y);
+            }
+    ASSERT_GT(navyToday, 200 * c.scale * c.scale);
+    EXPECT_EQ(navyLost, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Faces, ClockFaceLabels,
                          ::testing::Values(LabelCase{1.0f, false}, LabelCase{1.0f, true},
                                            LabelCase{2.0f, false}, LabelCase{2.0f, true}));

@@ -223,6 +223,96 @@ protected:
 std::shared_ptr<class FontCollection> MainPaint::collection_;
 std::unique_ptr<FreeTypeFont> MainPaint::old_, MainPaint::pero_;
 
+// ---- The header drawn again only when its texts or fonts change ----------------------------
+
+bool SamePixels(const Picture &a, const Picture &b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Row(y)[x] != b.Row(y)[x])
+                return false;
+    return true;
+}
+
+struct FontState {
+    float size, widthFactor;
+    bool bold, hinted;
+    bool operator==(const FontState &) const = default;
+};
+
+FontState StateOf(const FreeTypeFont &f)
+{
+    return {f.SizeInPixels(), f.WidthFactor(), f.Bold(), f.Hinted()};
+}
+
+TEST_F(MainPaint, HeaderFollowsItsTextsAndFontsAndLeavesTheFontsAsDrawingIt)
+{
+    HeaderTexts.SlvDateText = "1 Рамхатъ, 7520";
+    HeaderTexts.HallTitle = "Чертогъ Вепря";
+    HeaderTexts.HolidayName = "Праздникъ";
+    HeaderTexts.HolidayIsTomorrow = true;
+    ShownDate.SlvWeekday = 2;
+    const Picture first = Header(2.0f);
+    const FontState oldAfter = StateOf(*FontOld), peroAfter = StateOf(*FontPero);
+
+    // Fonts changed by someone else in between: the same header, the fonts left as before.
+    FontOld->SetSizeInPixels(33.0f);
+    FontOld->SetWidthFactor(1.4f);
+    FontPero->SetSizeInPixels(9.0f);
+    FontPero->SetHinted(true);
+    EXPECT_TRUE(SamePixels(Header(2.0f), first));
+    EXPECT_EQ(StateOf(*FontOld), oldAfter);
+    EXPECT_EQ(StateOf(*FontPero), peroAfter);
+
+    // Each input that shapes the header gives a new one.
+    HeaderTexts.HallTitle = "Чертогъ Лиса";
+    EXPECT_FALSE(SamePixels(Header(2.0f), first)) << "a new hall";
+    HeaderTexts.HallTitle = "Чертогъ Вепря";
+    EXPECT_TRUE(SamePixels(Header(2.0f), first));
+    ShownDate.SlvWeekday = 3;
+    EXPECT_FALSE(SamePixels(Header(2.0f), first)) << "another weekday";
+    ShownDate.SlvWeekday = 2;
+    HeaderTexts.HolidayIsTomorrow = false;
+    EXPECT_FALSE(SamePixels(Header(2.0f), first)) << "the holiday today";
+    HeaderTexts.HolidayIsTomorrow = true;
+    EXPECT_FALSE(SamePixels(Header(1.0f), first)) << "another scale";
+    FontOld->SetClearType(false);
+    EXPECT_FALSE(SamePixels(Header(2.0f), first)) << "a font setting the paint does not set";
+    FontOld->SetClearType(true);
+    EXPECT_TRUE(SamePixels(Header(2.0f), first));
+}
+
+// A paint that renews part of the window leaves out pieces wholly outside it; within the part it
+// draws the pixels of a whole paint.
+TEST_F(MainPaint, APartialPaintDrawsThePixelsOfAWholeOneWithinItsPart)
+{
+    const float scale = 2.0f;
+    const int width = 864, height = 672;
+    SorBmp = Picture(1400, 1000, RgbHex(0x3366AA));
+    for (int y = 0; y < SorBmp.Height(); y += 7)
+        for (int x = 0; x < SorBmp.Width(); ++x)
+            SorBmp.SetPixel(x, y, RgbHex(0xAA2211, 200));
+    ClockBmp = Picture(At(152, scale), At(110, scale), RgbHex(0x00FF00, 90));
+    HeaderTexts.HallTitle = "Чертогъ Вепря";
+    const Picture whole = Paint(width, height, scale);
+    for (const QRect part : {QRect(At(4, scale), At(182, scale), At(152, scale), At(110, scale)),
+                             QRect(250, 120, 200, 300), QRect(600, 500, 264, 172)}) {
+        Settings.Scale = scale;
+        Picture canvas(width, height, WindowColour);
+        QPainter painter(&canvas.Image());
+        painter.setClipRect(part);
+        PaintMainWindow(painter, MainPaintArea{width, height, At(16, scale)}, part);
+        painter.end();
+        int differ = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                differ += canvas.Row(y)[x] != whole.Row(y)[x];
+        EXPECT_EQ(differ, 0) << part.x() << ", " << part.y();
+    }
+}
+
 // ---- The ornament frame ----------------------------------------------------------------------
 
 struct FrameCase {

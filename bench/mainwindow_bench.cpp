@@ -1,0 +1,151 @@
+// Speed of what the main window does twice a second at rest: building the Slavic clock face (as a
+// ratio to one fill of a picture of the face's size), the paint of the whole window with the month
+// grid at rest and one clock tick without a change of date (each as a ratio to one copy of a
+// picture of the window's size), all measured in the same run.
+#include "mainwindow/clock/clockface.h"
+#include "mainwindow/form/createform.h"
+#include "mainwindow/form/layout.h"
+#include "mainwindow/form/loading.h"
+#include "mainwindow/form/mainform.h"
+#include "mainwindow/form/mainstate.h"
+#include "mainwindow/form/settings.h"
+#include "mainwindow/paint/mainpaint.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace zorevik;
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The main window at a scale (1 or 2); its timers are stopped, so only the benchmark ticks.
+void ScaleTo(int scale)
+{
+    MainForm->Timer_2Hz->stop();
+    MainForm->Timer_10Hz->stop();
+    MainForm->resize(432 * scale, 336 * scale);
+    MainForm->FormResize();
+    Settings.Scale = static_cast<float>(scale);
+    QCoreApplication::processEvents();
+}
+
+// Seconds per opaque copy of a picture onto a canvas of its size.
+double SecondsPerCopy(int width, int height)
+{
+    const Picture picture(width, height, RgbHex(0x806040));
+    QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    const int rounds = 200;
+    const auto start = Clock::now();
+    for (int i = 0; i < rounds; ++i)
+        picture.Draw(painter, 0, 0, true);
+    painter.end();
+    benchmark::DoNotOptimize(canvas.constBits());
+    return Since(start) / rounds;
+}
+
+// Seconds per fill of a picture with one colour.
+double SecondsPerFill(int width, int height)
+{
+    Picture picture(width, height);
+    const int rounds = 500;
+    const auto start = Clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        picture.Fill(RgbHex(0x806040, (i & 0x7F) + 1));
+        benchmark::DoNotOptimize(picture.Row(0));
+    }
+    return Since(start) / rounds;
+}
+
+// The face as the tick builds it, at a time whose hands lie on the diagonals.
+void BM_DrawSlavicClock(benchmark::State &state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    ScaleTo(scale);
+    const double fill = SecondsPerFill(152 * scale, 110 * scale);
+    double total = 0.0;
+    float T = 2.018f;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        DrawSlavicClock(T, FontClock.get(), "");
+        total += Since(start);
+        benchmark::DoNotOptimize(ClockBmp.Row(0));
+        T += 0.0001f;  // the fine hand moves on
+    }
+    state.counters["fills"] = total / static_cast<double>(state.iterations()) / fill;
+}
+BENCHMARK(BM_DrawSlavicClock)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The paint of the whole window in full mode with the month grid at rest.
+void BM_PaintMainWindow(benchmark::State &state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    ScaleTo(scale);
+    MainForm->Timer_2HzTimer();  // today is shown, the face and the grid are ready
+    const int width = MainForm->width(), height = MainForm->height();
+    const double copy = SecondsPerCopy(width, height);
+    QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        canvas.fill(QColor(0x76, 0xDA, 0xF3));
+        QPainter painter(&canvas);
+        PaintMainWindow(painter, MainPaintArea{width, height, MainForm->SunBox->x()});
+        painter.end();
+        total += Since(start);
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+    state.counters["copies"] = total / static_cast<double>(state.iterations()) / copy;
+}
+BENCHMARK(BM_PaintMainWindow)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// One tick of the 500 ms timer on the shown date of today: the captions, the face, the repaint of
+// the window within the tick and the rest of the steps.
+void BM_ClockTick(benchmark::State &state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    ScaleTo(scale);
+    MainForm->Timer_2HzTimer();  // the first tick returns to today
+    const double copy = SecondsPerCopy(MainForm->width(), MainForm->height());
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        MainForm->Timer_2HzTimer();
+        total += Since(start);
+    }
+    state.counters["copies"] = total / static_cast<double>(state.iterations()) / copy;
+}
+BENCHMARK(BM_ClockTick)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // The main window reads and writes its settings file in the working directory.
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    CreateForm(MainForm);
+    MainForm->show();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete MainForm;
+    MainForm = nullptr;
+    return 0;
+}
