@@ -57,16 +57,22 @@ cat >"$settings" <<XML
   <Window OnTop="False" Compact="False" Pos_X="100" Pos_Y="100" Scale="$scale"/>
 </CONFIG>
 XML
-(cd "$run" && exec "$program") >"$work/zorevik.log" 2>&1 &
-app=$!
-pids+=("$app")
-main=""
-for _ in $(seq 100); do
-    main=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1)
-    [ -n "$main" ] && break
-    sleep 0.1
-done
-[ -n "$main" ] || fail "no window appeared"
+# Starts the program (again after a close that the soak did not manage to cancel in time).
+start_app() {
+    (cd "$run" && exec "$program") >>"$work/zorevik.log" 2>&1 &
+    app=$!
+    pids+=("$app")
+    main=""
+    for _ in $(seq 100); do
+        main=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1)
+        [ -n "$main" ] && break
+        sleep 0.1
+    done
+    [ -n "$main" ] || fail "no window appeared"
+}
+start_app
+last_close=0
+restarts=0
 factor=$(awk -v s="$scale" 'BEGIN { print s + 0 }')
 at() { awk -v v="$1" -v f="$factor" 'BEGIN { printf "%d", v * f }'; }
 
@@ -118,7 +124,9 @@ act() {
         13) xdotool key --window "$main" ctrl+Left ;;
         14) xdotool key --window "$main" ctrl+Right ;;
         15) # a close request, cancelled by a key during the countdown
-            wmctrl -i -c "$main"; sleep 0.6; xdotool key --window "$(find_main)" space ;;
+            last_close=$(date +%s)
+            wmctrl -i -c "$main"; sleep 0.6
+            xdotool key --window "$(find_main)" space; xdotool key space ;;
         *) xdotool mousemove $((ox + RANDOM % $(at 432))) $((oy + RANDOM % $(at 336))) ;;
     esac
 }
@@ -136,7 +144,21 @@ while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
         [ -n "${ox:-}" ] && break
         sleep 0.3  # a countdown, or a new native window on its way
     done
-    [ -n "${ox:-}" ] || fail "the main window is gone"
+    if [ -z "${ox:-}" ]; then
+        # A close request whose countdown the soak's key did not reach ends the program as a
+        # close should: whole, with code 0. Anything else is a failure.
+        if [ $(( $(date +%s) - last_close )) -le 10 ]; then
+            for _ in $(seq 150); do alive || break; sleep 0.1; done
+            alive && fail "the main window is gone but the program runs on"
+            wait "$app"; code=$?
+            [ "$code" = 0 ] || fail "the program ended with $code after a close request"
+            whole_xml "$settings" || fail "the settings file is not whole XML after a close"
+            restarts=$((restarts + 1))
+            start_app
+            continue
+        fi
+        fail "the main window is gone ($(xdotool search --pid "$app" 2>/dev/null | while read -r w; do echo -n "$w:$(xdotool getwindowname "$w" 2>/dev/null) "; done))"
+    fi
     for _ in 1 2 3 4 5; do act "$ox" "$oy"; sleep 0.1; done
     sleep 0.5
     alive || fail "the program died"
@@ -165,4 +187,4 @@ alive && fail "the program did not close after a close request"
 wait "$app"; code=$?
 [ "$code" = 0 ] || fail "the program ended with $code"
 whole_xml "$settings" || fail "the settings file is not whole XML after the close"
-echo "soak.sh: PASS: $seconds s at scale $scale, $checks checks, rss $(( ${rss:-0} / 1024 )) MB (after 1 min: $(( baseline / 1024 )) MB)"
+echo "soak.sh: PASS: $seconds s at scale $scale, $checks checks, $restarts restarts after uncancelled closes, rss $(( ${rss:-0} / 1024 )) MB (after 1 min: $(( baseline / 1024 )) MB)"
