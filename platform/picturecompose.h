@@ -1,0 +1,66 @@
+// Composing one picture onto another many times over, fast: a picture prepared once with, for
+// each row, its runs of opaque and of partly transparent pixels (the fully transparent ones lie
+// between the runs and are skipped), so that a composition copies the opaque runs, blends only
+// the partly transparent ones and never looks at the clear pixels.
+//
+// The blends give exactly what the slower ways give: BlendRounding::Exact what
+// Picture::PutImage gives at full opacity, BlendRounding::Painter what QPainter's source-over
+// gives when it draws a shape straight onto the picture.
+#pragma once
+
+#include "platform/picture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zorevik {
+
+enum class BlendRounding {
+    Exact,   // c + d (255 - a) / 255 rounded to nearest, as PutImage
+    Painter  // the painter's (x a + (x a >> 8) + 128) >> 8
+};
+
+// Premultiplied source pixels over the destination, `count` of them.
+void BlendRow(QRgb *dst, const QRgb *src, int count, BlendRounding rounding);
+
+class SpanPicture {
+public:
+    struct Run {
+        int From = 0, To = 0;  // [From, To) in the picture's row
+        bool Opaque = false;   // every pixel opaque: copied; else blended
+    };
+
+    SpanPicture() = default;
+    // Prepares `picture`, which is composed with its top-left at the point of placement moved by
+    // (dx, dy).
+    SpanPicture(Picture picture, BlendRounding rounding, int dx = 0, int dy = 0);
+
+    const Picture &Image() const { return image_; }
+    int DX() const { return dx_; }
+    int DY() const { return dy_; }
+    int Height() const { return static_cast<int>(left_.size()); }
+    bool IsEmpty() const { return left_.empty(); }
+    BlendRounding Rounding() const { return rounding_; }
+    // The part of row y that is not transparent: [Left, Right), empty when Left >= Right.
+    int Left(int y) const { return left_[static_cast<std::size_t>(y)]; }
+    int Right(int y) const { return right_[static_cast<std::size_t>(y)]; }
+    const QRgb *Row(int y) const { return image_.Row(y); }
+
+    // Composes row y of this picture onto the destination row `dst`, the picture's pixel x
+    // landing on dst[x + offset]; only destination pixels in [from, to) are touched.
+    void ComposeRow(int y, QRgb *dst, int offset, int from, int to) const;
+
+    // Composes the whole picture onto `target` with its anchor at (x, y); parts outside are
+    // dropped.
+    void ComposeOnto(Picture &target, int x, int y) const;
+
+private:
+    Picture image_;
+    BlendRounding rounding_ = BlendRounding::Exact;
+    int dx_ = 0, dy_ = 0;
+    std::vector<int> left_, right_;
+    std::vector<int> firstRun_;  // runs of row y: runs_[firstRun_[y] .. firstRun_[y + 1])
+    std::vector<Run> runs_;
+};
+
+}  // namespace zorevik
