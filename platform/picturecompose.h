@@ -10,6 +10,10 @@
 
 #include "platform/picture.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +26,19 @@ enum class BlendRounding {
 
 // Premultiplied source pixels over the destination, `count` of them.
 void BlendRow(QRgb *dst, const QRgb *src, int count, BlendRounding rounding);
+
+// Copies `count` pixels; for the short rows of small pictures, without a call.
+inline void CopyRow(QRgb *dst, const QRgb *src, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i)));
+#endif
+    for (; i < count; ++i)
+        dst[i] = src[i];
+}
 
 class SpanPicture {
 public:
@@ -44,7 +61,10 @@ public:
     // The part of row y that is not transparent: [Left, Right), empty when Left >= Right.
     int Left(int y) const { return left_[static_cast<std::size_t>(y)]; }
     int Right(int y) const { return right_[static_cast<std::size_t>(y)]; }
-    const QRgb *Row(int y) const { return image_.Row(y); }
+    const QRgb *Row(int y) const
+    {
+        return reinterpret_cast<const QRgb *>(bits_ + static_cast<qsizetype>(y) * stride_);
+    }
 
     // Composes row y of this picture onto the destination row `dst`, the picture's pixel x
     // landing on dst[x + offset]; only destination pixels in [from, to) are touched.
@@ -56,6 +76,8 @@ public:
 
 private:
     Picture image_;
+    const uchar *bits_ = nullptr;  // the rows of image_, looked up once
+    qsizetype stride_ = 0;
     BlendRounding rounding_ = BlendRounding::Exact;
     int dx_ = 0, dy_ = 0;
     std::vector<int> left_, right_;

@@ -411,8 +411,7 @@ private:
             }
             const int copyFrom = std::max(a, frontier);
             if (copyFrom < b)
-                std::memcpy(dst + copyFrom, sprite.Row(r) + (copyFrom - left),
-                            static_cast<std::size_t>(b - copyFrom) * sizeof(QRgb));
+                CopyRow(dst + copyFrom, sprite.Row(r) + (copyFrom - left), b - copyFrom);
             frontier = std::max(frontier, b);
         }
     }
