@@ -190,6 +190,27 @@ SpanPicture::SpanPicture(Picture picture, BlendRounding rounding, int dx, int dy
     firstRun_[static_cast<std::size_t>(height)] = static_cast<int>(runs_.size());
 }
 
+void SpanPicture::WidenRows()
+{
+    int first = -1, last = -1, left = 0, right = 0;
+    for (int y = 0; y < Height(); ++y) {
+        if (Left(y) >= Right(y))
+            continue;
+        if (first < 0) {
+            left = Left(y);
+            right = Right(y);
+            first = y;
+        }
+        left = std::min(left, Left(y));
+        right = std::max(right, Right(y));
+        last = y;
+    }
+    for (int y = first; y >= 0 && y <= last; ++y) {
+        left_[static_cast<std::size_t>(y)] = left;
+        right_[static_cast<std::size_t>(y)] = right;
+    }
+}
+
 void SpanPicture::ComposeRow(int y, QRgb *dst, int offset, int from, int to) const
 {
     const QRgb *src = Row(y);

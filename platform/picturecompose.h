@@ -66,6 +66,11 @@ public:
         return reinterpret_cast<const QRgb *>(bits_ + static_cast<qsizetype>(y) * stride_);
     }
 
+    // Widens the rows between the first and the last that are not transparent to the span of
+    // them all, so that placing the picture where nothing lies below is copying one rectangle
+    // (the runs, which skip the clear pixels, stay as they are).
+    void WidenRows();
+
     // Composes row y of this picture onto the destination row `dst`, the picture's pixel x
     // landing on dst[x + offset]; only destination pixels in [from, to) are touched.
     void ComposeRow(int y, QRgb *dst, int offset, int from, int to) const;

@@ -375,6 +375,7 @@ private:
         for (const TilePiece &piece : wanted.Pieces)
             piece.Picture->ComposeOnto(composed, piece.X - left, piece.Y - top);
         wanted.Tile = SpanPicture(std::move(composed), BlendRounding::Exact, left, top);
+        wanted.Tile.WidenRows();
         tile = std::move(wanted);
         return tile;
     }
