@@ -209,6 +209,12 @@ void SpanPicture::WidenRows()
         left_[static_cast<std::size_t>(y)] = left;
         right_[static_cast<std::size_t>(y)] = right;
     }
+    if (first >= 0) {
+        wideFirst_ = first;
+        wideLast_ = last;
+        wideLeft_ = left;
+        wideRight_ = right;
+    }
 }
 
 void SpanPicture::ComposeRow(int y, QRgb *dst, int offset, int from, int to) const

@@ -32,9 +32,15 @@ inline void CopyRow(QRgb *dst, const QRgb *src, int count)
 {
     int i = 0;
 #if defined(__SSE2__)
-    for (; i + 4 <= count; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i)));
+    if (count >= 4) {
+        // Four at a time, the last four ending at the last pixel (maybe again over some).
+        for (; i + 4 < count; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + count - 4),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + count - 4)));
+        return;
+    }
 #endif
     for (; i < count; ++i)
         dst[i] = src[i];
@@ -70,6 +76,12 @@ public:
     // them all, so that placing the picture where nothing lies below is copying one rectangle
     // (the runs, which skip the clear pixels, stay as they are).
     void WidenRows();
+    // After WidenRows: whether it found rows, their first and last, and their span.
+    bool Widened() const { return wideFirst_ <= wideLast_; }
+    int WideFirst() const { return wideFirst_; }
+    int WideLast() const { return wideLast_; }
+    int WideLeft() const { return wideLeft_; }
+    int WideRight() const { return wideRight_; }
 
     // Composes row y of this picture onto the destination row `dst`, the picture's pixel x
     // landing on dst[x + offset]; only destination pixels in [from, to) are touched.
@@ -85,6 +97,7 @@ private:
     qsizetype stride_ = 0;
     BlendRounding rounding_ = BlendRounding::Exact;
     int dx_ = 0, dy_ = 0;
+    int wideFirst_ = 0, wideLast_ = -1, wideLeft_ = 0, wideRight_ = 0;
     std::vector<int> left_, right_;
     std::vector<int> firstRun_;  // runs of row y: runs_[firstRun_[y] .. firstRun_[y + 1])
     std::vector<Run> runs_;

@@ -390,31 +390,51 @@ private:
             return;
         const int left = x + sprite.DX(), top = y + sprite.DY();
         const int width = picture_.Width(), height = picture_.Height();
-        for (int r = std::max(0, -top); r < sprite.Height() && top + r < height; ++r) {
-            const int a = std::max(sprite.Left(r) + left, 0), b = std::min(sprite.Right(r) + left, width);
-            if (a >= b)
-                continue;
-            const int ty = top + r;
-            QRgb *dst = reinterpret_cast<QRgb *>(bits_ + ty * stride_);
-            int &frontier = frontier_[static_cast<std::size_t>(ty)];
-            const int blendTo = std::min(frontier, b);
-            if (blendTo > a) {
-                if (tile == nullptr) {
-                    sprite.ComposeRow(r, dst, left, a, blendTo);
-                } else {
-                    for (const TilePiece &piece : tile->Pieces) {
-                        const int pieceLeft = x + piece.X + piece.Picture->DX();
-                        const int pr = ty - (y + piece.Y + piece.Picture->DY());
-                        if (pr >= 0 && pr < piece.Picture->Height())
-                            piece.Picture->ComposeRow(pr, dst, pieceLeft, a, blendTo);
-                    }
+        if (sprite.Widened() && left + sprite.WideLeft() >= 0 && left + sprite.WideRight() <= width &&
+            top + sprite.WideFirst() >= 0 && top + sprite.WideLast() < height) {
+            // One rectangle inside the picture: rows onto clear pixels are copied whole.
+            const int a = left + sprite.WideLeft(), count = sprite.WideRight() - sprite.WideLeft();
+            for (int r = sprite.WideFirst(); r <= sprite.WideLast(); ++r) {
+                const int ty = top + r;
+                if (frontier_[static_cast<std::size_t>(ty)] > a) {
+                    PutRow(sprite, r, x, y, tile);
+                    continue;
+                }
+                CopyRow(reinterpret_cast<QRgb *>(bits_ + ty * stride_) + a, sprite.Row(r) + sprite.WideLeft(), count);
+                frontier_[static_cast<std::size_t>(ty)] = a + count;
+            }
+            return;
+        }
+        for (int r = std::max(0, -top); r < sprite.Height() && top + r < height; ++r)
+            PutRow(sprite, r, x, y, tile);
+    }
+
+    // Row r of a sprite placed at (x, y), which lies inside the picture.
+    void PutRow(const SpanPicture &sprite, int r, int x, int y, const CellTile *tile)
+    {
+        const int left = x + sprite.DX(), ty = y + sprite.DY() + r;
+        const int a = std::max(sprite.Left(r) + left, 0), b = std::min(sprite.Right(r) + left, picture_.Width());
+        if (a >= b)
+            return;
+        QRgb *dst = reinterpret_cast<QRgb *>(bits_ + ty * stride_);
+        int &frontier = frontier_[static_cast<std::size_t>(ty)];
+        const int blendTo = std::min(frontier, b);
+        if (blendTo > a) {
+            if (tile == nullptr) {
+                sprite.ComposeRow(r, dst, left, a, blendTo);
+            } else {
+                for (const TilePiece &piece : tile->Pieces) {
+                    const int pieceLeft = x + piece.X + piece.Picture->DX();
+                    const int pr = ty - (y + piece.Y + piece.Picture->DY());
+                    if (pr >= 0 && pr < piece.Picture->Height())
+                        piece.Picture->ComposeRow(pr, dst, pieceLeft, a, blendTo);
                 }
             }
-            const int copyFrom = std::max(a, frontier);
-            if (copyFrom < b)
-                CopyRow(dst + copyFrom, sprite.Row(r) + (copyFrom - left), b - copyFrom);
-            frontier = std::max(frontier, b);
         }
+        const int copyFrom = std::max(a, frontier);
+        if (copyFrom < b)
+            CopyRow(dst + copyFrom, sprite.Row(r) + (copyFrom - left), b - copyFrom);
+        frontier = std::max(frontier, b);
     }
 
     // The mark of a kind letter: none for no letter and "В", else the index in DayMarkLetters,
