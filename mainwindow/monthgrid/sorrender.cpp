@@ -140,21 +140,20 @@ struct TilePiece {
 // composed once, for as long as everything they are made of stays the same; and the pieces
 // themselves, composed one by one where the tile lands on pixels already drawn (so that they
 // blend there as they would drawn one after the other). Used under GlyphLock only.
-struct CellTile {
+struct TileKey {
     int W = -1, H = -1;
     bool Holiday = false, Fast = false;
     int Mark = -1;
     qint64 NumberKey = 0, MarkKey = 0;
     int NumberWidth = 0, MarkWidth = 0, Top = 0;
+
+    bool operator==(const TileKey &) const = default;
+};
+
+struct CellTile {
+    TileKey Key;
     SpanPicture Tile;
     std::vector<TilePiece> Pieces;
-
-    bool Matches(const CellTile &other) const
-    {
-        return W == other.W && H == other.H && Holiday == other.Holiday && Fast == other.Fast &&
-               Mark == other.Mark && NumberKey == other.NumberKey && MarkKey == other.MarkKey &&
-               NumberWidth == other.NumberWidth && MarkWidth == other.MarkWidth && Top == other.Top;
-    }
 };
 
 CellTile CellTiles[42][9];
@@ -329,25 +328,27 @@ private:
     const CellTile &Tile(int d, int M, const TDayStructure &day, int mark, const Picture *markGlyph,
                          int markX, int markY, const Picture &number, int numberX, int numberY)
     {
-        CellTile wanted;
-        wanted.W = cellLayout_.W;
-        wanted.H = cellLayout_.H;
-        wanted.Holiday = !day.Name.empty();
-        wanted.Fast = day.Level > 0;
-        wanted.Mark = mark;
-        wanted.NumberKey = number.IsEmpty() ? 0 : number.Image().cacheKey();
-        wanted.MarkKey = markGlyph == nullptr || markGlyph->IsEmpty() ? 0 : markGlyph->Image().cacheKey();
-        wanted.NumberWidth = DayNumWidths[d];
-        wanted.MarkWidth = mark >= 0 ? DayMarkWidths[mark] : 0;
-        wanted.Top = DigitTop;
+        TileKey key;
+        key.W = cellLayout_.W;
+        key.H = cellLayout_.H;
+        key.Holiday = !day.Name.empty();
+        key.Fast = day.Level > 0;
+        key.Mark = mark;
+        key.NumberKey = number.IsEmpty() ? 0 : number.Image().cacheKey();
+        key.MarkKey = markGlyph == nullptr || markGlyph->IsEmpty() ? 0 : markGlyph->Image().cacheKey();
+        key.NumberWidth = DayNumWidths[d];
+        key.MarkWidth = mark >= 0 ? DayMarkWidths[mark] : 0;
+        key.Top = DigitTop;
         CellTile &tile = CellTiles[d][M];
-        if (tile.Matches(wanted) && !tile.Tile.IsEmpty())
+        if (tile.Key == key && !tile.Tile.IsEmpty())
             return tile;
+        CellTile wanted;
+        wanted.Key = key;
 
         // The tile covers the cell's shapes and both glyphs; its anchor is the cell's corner.
-        const SpanPicture &cell = sprites_.Cell[wanted.Holiday ? 1 : 0];
+        const SpanPicture &cell = sprites_.Cell[wanted.Key.Holiday ? 1 : 0];
         wanted.Pieces.push_back(TilePiece{&cell, nullptr, 0, 0});
-        if (wanted.MarkKey != 0) {
+        if (wanted.Key.MarkKey != 0) {
             auto glyph = GlyphSprite(*markGlyph);
             wanted.Pieces.push_back(TilePiece{glyph.get(), glyph, markX, markY});
         }
@@ -355,7 +356,7 @@ private:
             auto glyph = GlyphSprite(number);
             wanted.Pieces.push_back(TilePiece{glyph.get(), glyph, numberX, numberY});
         }
-        if (wanted.Fast && !sprites_.FastLine.IsEmpty())
+        if (wanted.Key.Fast && !sprites_.FastLine.IsEmpty())
             wanted.Pieces.push_back(TilePiece{&sprites_.FastLine, nullptr, 0, 0});
         int left = 0, top = 0, right = 0, bottom = 0;
         bool first = true;
