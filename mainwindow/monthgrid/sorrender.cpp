@@ -11,7 +11,6 @@
 #include "texts/texttables.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
