@@ -7,15 +7,12 @@
 #include "mainwindow/monthgrid/sorglyphs.h"
 #include "mainwindow/paint/sorbmplock.h"
 #include "platform/picture.h"
+#include "platform/picturecompose.h"
 #include "texts/texttables.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
-#include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -41,149 +38,18 @@ int MonthLengthOf(int Y, int M)
     return MonthLength(M, IsLongYear(Y) ? 1 : 0);
 }
 
-// A picture with, for each row, the columns that are not transparent and, inside them, the ones
-// that are opaque: composing it skips the clear part and copies the opaque part, which over any
-// background is what blending would give.
-struct Sprite {
-    struct Span {
-        int Left = 0, Right = 0;            // not transparent: [Left, Right)
-        int OpaqueLeft = 0, OpaqueRight = 0;  // opaque: [OpaqueLeft, OpaqueRight), maybe empty
-    };
-    Picture Image;
-    int DX = 0, DY = 0;  // where the picture lies relative to the point it is placed at
-    std::vector<Span> Rows;
-
-    Sprite() = default;
-    Sprite(Picture picture, int dx, int dy) : Image(std::move(picture)), DX(dx), DY(dy)
-    {
-        Rows.resize(static_cast<std::size_t>(std::max(Image.Height(), 0)));
-        for (int y = 0; y < Image.Height(); ++y) {
-            const QRgb *row = Image.Row(y);
-            Span &span = Rows[static_cast<std::size_t>(y)];
-            int left = 0, right = Image.Width();
-            while (left < right && qAlpha(row[left]) == 0)
-                ++left;
-            while (right > left && qAlpha(row[right - 1]) == 0)
-                --right;
-            span.Left = left;
-            span.Right = right;
-            // The longest opaque run inside.
-            int bestL = left, bestR = left;
-            for (int x = left; x < right;) {
-                if (qAlpha(row[x]) != 255) {
-                    ++x;
-                    continue;
-                }
-                int end = x;
-                while (end < right && qAlpha(row[end]) == 255)
-                    ++end;
-                if (end - x > bestR - bestL) {
-                    bestL = x;
-                    bestR = end;
-                }
-                x = end;
-            }
-            span.OpaqueLeft = bestL;
-            span.OpaqueRight = bestR;
-        }
-    }
-};
-
-// Each of the four bytes of a premultiplied pixel times a / 255, two channels per multiplication.
-inline std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a)
+// The prepared pictures of the glyphs, made when a glyph is first composed and kept while the
+// glyph's picture is the same (its cache key changes with every new or changed picture). Used
+// under GlyphLock only.
+std::shared_ptr<const SpanPicture> GlyphSprite(const Picture &glyph)
 {
-    std::uint32_t t = (x & 0xff00ffu) * a;
-    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-    x = ((x >> 8) & 0xff00ffu) * a;
-    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-    return x | t;
-}
-
-// Premultiplied source over destination.
-inline void BlendPixel(QRgb &dst, QRgb src)
-{
-    const std::uint32_t sa = src >> 24;
-    if (sa == 255 || dst == 0) {
-        dst = src;
-        return;
-    }
-    if (src == 0)
-        return;
-    dst = src + ByteMul(dst, 255 - sa);
-}
-
-// A run of premultiplied pixels composed over the destination, four at a time where the
-// processor has SSE2, with the same arithmetic as BlendPixel (each channel c times a is
-// (c a + (c a >> 8) + 128) >> 8, which is exact in 16 bits).
-void BlendRun(QRgb *dst, const QRgb *src, int count)
-{
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(0x80);
-    const __m128i full = _mm_set1_epi32(255);
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
-        __m128i inv = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
-        inv = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));
-        const __m128i invLow = _mm_unpacklo_epi32(inv, inv);
-        const __m128i invHigh = _mm_unpackhi_epi32(inv, inv);
-        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLow);
-        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHigh);
-        low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
-        high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
-        const __m128i blended = _mm_add_epi8(_mm_packus_epi16(low, high), s);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), blended);
-    }
-#endif
-    for (; i < count; ++i)
-        BlendPixel(dst[i], src[i]);
-}
-
-// Composes a sprite onto the picture with its anchor at (x, y); parts outside are dropped.
-void Compose(Picture &target, int x, int y, const Sprite &sprite)
-{
-    const int left = x + sprite.DX, top = y + sprite.DY;
-    const int width = target.Width(), height = target.Height();
-    const int rows = static_cast<int>(sprite.Rows.size());
-    if (rows == 0 || target.IsEmpty())
-        return;
-    // Row addresses from one look-up each: asking for every row would check for sharing each time.
-    QImage &image = target.Image();
-    uchar *const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const uchar *const spriteBits = sprite.Image.Image().constBits();
-    const qsizetype spriteStride = sprite.Image.Image().bytesPerLine();
-    for (int r = std::max(0, -top); r < rows && top + r < height; ++r) {
-        const Sprite::Span &span = sprite.Rows[static_cast<std::size_t>(r)];
-        if (span.Left >= span.Right)
-            continue;
-        const QRgb *src = reinterpret_cast<const QRgb *>(spriteBits + r * spriteStride);
-        QRgb *dst = reinterpret_cast<QRgb *>(bits + (top + r) * stride) + left;
-        const int from = std::max(span.Left, -left), to = std::min(span.Right, width - left);
-        const int opaqueFrom = std::clamp(span.OpaqueLeft, from, to);
-        const int opaqueTo = std::clamp(span.OpaqueRight, opaqueFrom, to);
-        BlendRun(dst + from, src + from, opaqueFrom - from);
-        if (opaqueTo > opaqueFrom)
-            std::memcpy(dst + opaqueFrom, src + opaqueFrom,
-                        static_cast<std::size_t>(opaqueTo - opaqueFrom) * sizeof(QRgb));
-        BlendRun(dst + opaqueTo, src + opaqueTo, to - opaqueTo);
-    }
-}
-
-// The sprites of the glyphs, made when a glyph is first composed and kept while the glyph's
-// picture is the same (its cache key changes with every new or changed picture). Used under
-// GlyphLock only.
-const Sprite &GlyphSprite(const Picture &glyph)
-{
-    static std::unordered_map<qint64, Sprite> sprites;
+    static std::unordered_map<qint64, std::shared_ptr<const SpanPicture>> sprites;
     const qint64 key = glyph.Image().cacheKey();
     auto found = sprites.find(key);
     if (found == sprites.end()) {
         if (sprites.size() > 2000)
             sprites.clear();
-        found = sprites.emplace(key, Sprite(glyph, 0, 0)).first;
+        found = sprites.emplace(key, std::make_shared<const SpanPicture>(glyph, BlendRounding::Exact)).first;
     }
     return found->second;
 }
@@ -191,11 +57,39 @@ const Sprite &GlyphSprite(const Picture &glyph)
 // The kind of the three glyph placements and their fit rules.
 enum class Fit { Whole, Mark, Number };
 
-// The shapes every cell is made of, drawn once per render with their anchor at a cell's corner.
+// The geometry of the cell shapes, relative to a cell's corner, drawn by the painter.
+void FillCellShape(Picture &p, float x, float y, const TSorLayout &l, Rgba colour)
+{
+    p.FillRoundRectAntialias(x, y, x + static_cast<float>(l.cw - l.g), y + static_cast<float>(l.ch - l.g),
+                             static_cast<float>(l.cw / 3), static_cast<float>(l.ch / 3), colour,
+                             TopRightSquare);
+}
+
+void FillFrameShape(Picture &p, float x, float y, const TSorLayout &l, Rgba colour)
+{
+    p.FillRoundRectAntialias(x - static_cast<float>(l.g) + 1.0f, y - static_cast<float>(l.g) + 1.0f,
+                             x + static_cast<float>(l.cw) - 1.0f, y + static_cast<float>(l.ch) - 1.0f,
+                             static_cast<float>(l.cw / 3 + 1), static_cast<float>(l.ch / 3 + 1), colour,
+                             TopRightSquare);
+}
+
+// The underline of a fast day; none when the cells are too low for a line of a pixel.
+void DrawFastLine(Picture &p, float x, float y, const TSorLayout &l)
+{
+    const int lineWidth = l.ch / 7;
+    if (lineWidth <= 0)
+        return;
+    const float ly = y + static_cast<float>(l.ch - 2 * l.g);
+    p.DrawLineAntialias(x + static_cast<float>(l.cw - l.g), ly, x, ly, SorFastLineColour,
+                        Pen{static_cast<float>(lineWidth), PenStyle::Solid, LineCap::Flat});
+}
+
+// The shapes every cell is made of, drawn once per grid size with their anchor at a cell's
+// corner.
 struct CellSprites {
-    Sprite Cell[2];   // plain, holiday
-    Sprite Frame[2];  // shown day, pressed day
-    Sprite FastLine;
+    SpanPicture Cell[2];   // plain, holiday
+    SpanPicture Frame[2];  // shown day, pressed day
+    SpanPicture FastLine;
 };
 
 CellSprites MakeSprites(const TSorLayout &l)
@@ -204,29 +98,19 @@ CellSprites MakeSprites(const TSorLayout &l)
     const int margin = l.g + 1;
     const float o = static_cast<float>(margin);
     const int w = l.cw + 2 * margin + 1, h = l.ch + 2 * margin + 1;
-    const float cw = static_cast<float>(l.cw), ch = static_cast<float>(l.ch);
-    const float g = static_cast<float>(l.g);
     const Rgba cells[2] = {SorCellColour, SorHolidayCellColour};
     const Rgba frames[2] = {SorShownFrameColour, SorPressedFrameColour};
     for (int k = 0; k < 2; ++k) {
         Picture cell(w, h);
-        cell.FillRoundRectAntialias(o, o, o + cw - g, o + ch - g, static_cast<float>(l.cw / 3),
-                                    static_cast<float>(l.ch / 3), cells[k], TopRightSquare);
-        s.Cell[k] = Sprite(std::move(cell), -margin, -margin);
+        FillCellShape(cell, o, o, l, cells[k]);
+        s.Cell[k] = SpanPicture(std::move(cell), BlendRounding::Painter, -margin, -margin);
         Picture frame(w, h);
-        frame.FillRoundRectAntialias(o - g + 1.0f, o - g + 1.0f, o + cw - 1.0f, o + ch - 1.0f,
-                                     static_cast<float>(l.cw / 3 + 1),
-                                     static_cast<float>(l.ch / 3 + 1), frames[k], TopRightSquare);
-        s.Frame[k] = Sprite(std::move(frame), -margin, -margin);
+        FillFrameShape(frame, o, o, l, frames[k]);
+        s.Frame[k] = SpanPicture(std::move(frame), BlendRounding::Painter, -margin, -margin);
     }
-    const int lineWidth = l.ch / 7;
-    if (lineWidth > 0) {
-        Picture line(w, h);
-        const float y = o + ch - 2.0f * g;
-        line.DrawLineAntialias(o + cw - g, y, o, y, SorFastLineColour,
-                               Pen{static_cast<float>(lineWidth), PenStyle::Solid, LineCap::Flat});
-        s.FastLine = Sprite(std::move(line), -margin, -margin);
-    }
+    Picture line(w, h);
+    DrawFastLine(line, o, o, l);
+    s.FastLine = SpanPicture(std::move(line), BlendRounding::Painter, -margin, -margin);
     return s;
 }
 
@@ -244,38 +128,51 @@ const CellSprites &SpritesFor(int W, int H)
     return sprites;
 }
 
+// A picture a tile is made of, at (X, Y) from the cell's corner.
+struct TilePiece {
+    const SpanPicture *Picture = nullptr;
+    std::shared_ptr<const SpanPicture> Glyph;  // keeps a glyph's picture while the tile lives
+    int X = 0, Y = 0;
+};
+
 // What a cell looks like besides its frame: the cell, its mark, its number and its fast-day line
-// composed once, for as long as everything they are made of stays the same. Used under
-// GlyphLock only.
-struct CellTile {
+// composed once, for as long as everything they are made of stays the same; and the pieces
+// themselves, composed one by one where the tile lands on pixels already drawn (so that they
+// blend there as they would drawn one after the other). Used under GlyphLock only.
+struct TileKey {
     int W = -1, H = -1;
     bool Holiday = false, Fast = false;
     int Mark = -1;
     qint64 NumberKey = 0, MarkKey = 0;
     int NumberWidth = 0, MarkWidth = 0, Top = 0;
-    Sprite Tile;
 
-    bool Matches(const CellTile &other) const
-    {
-        return W == other.W && H == other.H && Holiday == other.Holiday && Fast == other.Fast &&
-               Mark == other.Mark && NumberKey == other.NumberKey && MarkKey == other.MarkKey &&
-               NumberWidth == other.NumberWidth && MarkWidth == other.MarkWidth && Top == other.Top;
-    }
+    bool operator==(const TileKey &) const = default;
+};
+
+struct CellTile {
+    TileKey Key;
+    SpanPicture Tile;
+    std::vector<TilePiece> Pieces;
 };
 
 CellTile CellTiles[42][9];
 
 class Renderer {
 public:
-    Renderer(int W, int H, bool MonthOnly, const TSorRenderDate &Date)
-        : W_(W), H_(H), monthOnly_(MonthOnly), date_(Date), l_(W, H), sprites_(SpritesFor(W, H)),
-          cellLayout_(W, H)
+    Renderer(int W, int H, bool MonthOnly, const TSorRenderDate &Date, bool Plain)
+        : W_(W), H_(H), monthOnly_(MonthOnly), plain_(Plain), date_(Date), l_(W, H),
+          cellLayout_{W, H}, sprites_(SpritesFor(W, H))
     {
         if (monthOnly_) {
             picture_ = Picture(W + 2, H + 2);
             l_.y0 += 2;
         } else {
             picture_ = Picture(3 * W + 2 * l_.cw, 4 * H);
+        }
+        frontier_.assign(static_cast<std::size_t>(picture_.Height()), 0);
+        if (!picture_.IsEmpty()) {
+            bits_ = picture_.Image().bits();
+            stride_ = picture_.Image().bytesPerLine();
         }
     }
 
@@ -383,12 +280,8 @@ private:
             return;
         const TDayStructure &day = TextTables.DayTable[d][M];
         const bool shown = d == date_.Day && M == date_.Month && Y == date_.Year;
-        if (shown)
-            Compose(picture_, cx, cy, sprites_.Frame[0]);
-        else if (d == date_.ClickedDay && date_.ClickedDay != date_.Day && M == date_.Month &&
-                 Y == date_.Year)
-            Compose(picture_, cx, cy, sprites_.Frame[1]);
-
+        const bool pressed = !shown && d == date_.ClickedDay && date_.ClickedDay != date_.Day &&
+                             M == date_.Month && Y == date_.Year;
         const int mark = MarkOf(day.Letter);
         const Picture *markGlyph = mark >= 0 ? &DayMarkBmps[mark] : nullptr;
         const int markX = mark >= 0 ? l_.cw - l_.g - DayMarkWidths[mark] + 1 : 0, markY = 1;
@@ -397,67 +290,151 @@ private:
             static_cast<int>(Round(static_cast<double>(l_.cw - DayNumWidths[d]) / 2.0)) - 1;
         const int numberY = DigitTop + 1;
 
+        if (plain_) {
+            // Every shape drawn and every glyph blended straight onto the picture.
+            const float x = static_cast<float>(cx), y = static_cast<float>(cy);
+            if (shown || pressed)
+                FillFrameShape(picture_, x, y, l_, shown ? SorShownFrameColour : SorPressedFrameColour);
+            FillCellShape(picture_, x, y, l_, day.Name.empty() ? SorCellColour : SorHolidayCellColour);
+            if (markGlyph != nullptr)
+                Place(*markGlyph, cx + markX, cy + markY, Fit::Mark);
+            Place(number, cx + numberX, cy + numberY, Fit::Number);
+            if (day.Level > 0)
+                DrawFastLine(picture_, x, y, l_);
+            return;
+        }
+
+        if (shown || pressed)
+            Put(sprites_.Frame[shown ? 0 : 1], cx, cy);
         // A glyph that exists but may not be placed here leaves the cell to be drawn piece by
         // piece; every other cell is its tile.
         const bool markFree = markGlyph == nullptr || markGlyph->IsEmpty() ||
                               Fits(*markGlyph, cx + markX, cy + markY, Fit::Mark);
         const bool numberFree = number.IsEmpty() || Fits(number, cx + numberX, cy + numberY, Fit::Number);
         if (markFree && numberFree) {
-            Compose(picture_, cx, cy, Tile(d, M, day, mark, markGlyph, markX, markY, number, numberX, numberY));
+            const CellTile &tile = Tile(d, M, day, mark, markGlyph, markX, markY, number, numberX, numberY);
+            Put(tile.Tile, cx, cy, &tile);
             return;
         }
-        Compose(picture_, cx, cy, sprites_.Cell[day.Name.empty() ? 0 : 1]);
+        Put(sprites_.Cell[day.Name.empty() ? 0 : 1], cx, cy);
         if (markGlyph != nullptr)
             Place(*markGlyph, cx + markX, cy + markY, Fit::Mark);
         Place(number, cx + numberX, cy + numberY, Fit::Number);
         if (day.Level > 0)
-            Compose(picture_, cx, cy, sprites_.FastLine);
+            Put(sprites_.FastLine, cx, cy);
     }
 
-    const Sprite &Tile(int d, int M, const TDayStructure &day, int mark, const Picture *markGlyph,
-                       int markX, int markY, const Picture &number, int numberX, int numberY)
+    const CellTile &Tile(int d, int M, const TDayStructure &day, int mark, const Picture *markGlyph,
+                         int markX, int markY, const Picture &number, int numberX, int numberY)
     {
-        CellTile wanted;
-        wanted.W = cellLayout_.W;
-        wanted.H = cellLayout_.H;
-        wanted.Holiday = !day.Name.empty();
-        wanted.Fast = day.Level > 0;
-        wanted.Mark = mark;
-        wanted.NumberKey = number.IsEmpty() ? 0 : number.Image().cacheKey();
-        wanted.MarkKey = markGlyph == nullptr || markGlyph->IsEmpty() ? 0 : markGlyph->Image().cacheKey();
-        wanted.NumberWidth = DayNumWidths[d];
-        wanted.MarkWidth = mark >= 0 ? DayMarkWidths[mark] : 0;
-        wanted.Top = DigitTop;
+        TileKey key;
+        key.W = cellLayout_.W;
+        key.H = cellLayout_.H;
+        key.Holiday = !day.Name.empty();
+        key.Fast = day.Level > 0;
+        key.Mark = mark;
+        key.NumberKey = number.IsEmpty() ? 0 : number.Image().cacheKey();
+        key.MarkKey = markGlyph == nullptr || markGlyph->IsEmpty() ? 0 : markGlyph->Image().cacheKey();
+        key.NumberWidth = DayNumWidths[d];
+        key.MarkWidth = mark >= 0 ? DayMarkWidths[mark] : 0;
+        key.Top = DigitTop;
         CellTile &tile = CellTiles[d][M];
-        if (tile.Matches(wanted) && !tile.Tile.Image.IsEmpty())
-            return tile.Tile;
+        if (tile.Key == key && !tile.Tile.IsEmpty())
+            return tile;
+        CellTile wanted;
+        wanted.Key = key;
 
         // The tile covers the cell's shapes and both glyphs; its anchor is the cell's corner.
-        const Sprite &cell = sprites_.Cell[wanted.Holiday ? 1 : 0];
-        int left = cell.DX, top = cell.DY;
-        int right = cell.DX + cell.Image.Width(), bottom = cell.DY + cell.Image.Height();
-        auto include = [&](const Picture &glyph, int x, int y) {
-            if (glyph.IsEmpty())
-                return;
+        const SpanPicture &cell = sprites_.Cell[wanted.Key.Holiday ? 1 : 0];
+        wanted.Pieces.push_back(TilePiece{&cell, nullptr, 0, 0});
+        if (wanted.Key.MarkKey != 0) {
+            auto glyph = GlyphSprite(*markGlyph);
+            wanted.Pieces.push_back(TilePiece{glyph.get(), glyph, markX, markY});
+        }
+        if (!number.IsEmpty()) {
+            auto glyph = GlyphSprite(number);
+            wanted.Pieces.push_back(TilePiece{glyph.get(), glyph, numberX, numberY});
+        }
+        if (wanted.Key.Fast && !sprites_.FastLine.IsEmpty())
+            wanted.Pieces.push_back(TilePiece{&sprites_.FastLine, nullptr, 0, 0});
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool first = true;
+        for (const TilePiece &piece : wanted.Pieces) {
+            const int x = piece.X + piece.Picture->DX(), y = piece.Y + piece.Picture->DY();
+            const Picture &image = piece.Picture->Image();
+            if (first) {
+                left = x, top = y, right = x + image.Width(), bottom = y + image.Height();
+                first = false;
+            }
             left = std::min(left, x);
             top = std::min(top, y);
-            right = std::max(right, x + glyph.Width());
-            bottom = std::max(bottom, y + glyph.Height());
-        };
-        if (wanted.MarkKey != 0)
-            include(*markGlyph, markX, markY);
-        include(number, numberX, numberY);
+            right = std::max(right, x + image.Width());
+            bottom = std::max(bottom, y + image.Height());
+        }
         Picture composed(right - left, bottom - top);
-        Compose(composed, -left, -top, cell);
-        if (wanted.MarkKey != 0)
-            composed.PutImage(markX - left, markY - top, *markGlyph);
-        if (!number.IsEmpty())
-            composed.PutImage(numberX - left, numberY - top, number);
-        if (wanted.Fast && !sprites_.FastLine.Image.IsEmpty())
-            Compose(composed, -left, -top, sprites_.FastLine);
-        wanted.Tile = Sprite(std::move(composed), left, top);
+        for (const TilePiece &piece : wanted.Pieces)
+            piece.Picture->ComposeOnto(composed, piece.X - left, piece.Y - top);
+        wanted.Tile = SpanPicture(std::move(composed), BlendRounding::Exact, left, top);
+        wanted.Tile.WidenRows();
         tile = std::move(wanted);
-        return tile.Tile;
+        return tile;
+    }
+
+    // Composes a prepared picture with its anchor at (x, y). Below each row's frontier (the
+    // column from which on nothing has been drawn yet) it blends, or, for a tile, composes the
+    // tile's pieces one by one; from the frontier on the picture is still clear, where composing
+    // is copying.
+    void Put(const SpanPicture &sprite, int x, int y, const CellTile *tile = nullptr)
+    {
+        if (sprite.IsEmpty() || bits_ == nullptr)
+            return;
+        const int left = x + sprite.DX(), top = y + sprite.DY();
+        const int width = picture_.Width(), height = picture_.Height();
+        if (sprite.Widened() && left + sprite.WideLeft() >= 0 && left + sprite.WideRight() <= width &&
+            top + sprite.WideFirst() >= 0 && top + sprite.WideLast() < height) {
+            // One rectangle inside the picture: rows onto clear pixels are copied whole.
+            const int a = left + sprite.WideLeft(), count = sprite.WideRight() - sprite.WideLeft();
+            for (int r = sprite.WideFirst(); r <= sprite.WideLast(); ++r) {
+                const int ty = top + r;
+                if (frontier_[static_cast<std::size_t>(ty)] > a) {
+                    PutRow(sprite, r, x, y, tile);
+                    continue;
+                }
+                CopyRow(reinterpret_cast<QRgb *>(bits_ + ty * stride_) + a, sprite.Row(r) + sprite.WideLeft(), count);
+                frontier_[static_cast<std::size_t>(ty)] = a + count;
+            }
+            return;
+        }
+        for (int r = std::max(0, -top); r < sprite.Height() && top + r < height; ++r)
+            PutRow(sprite, r, x, y, tile);
+    }
+
+    // Row r of a sprite placed at (x, y), which lies inside the picture.
+    void PutRow(const SpanPicture &sprite, int r, int x, int y, const CellTile *tile)
+    {
+        const int left = x + sprite.DX(), ty = y + sprite.DY() + r;
+        const int a = std::max(sprite.Left(r) + left, 0), b = std::min(sprite.Right(r) + left, picture_.Width());
+        if (a >= b)
+            return;
+        QRgb *dst = reinterpret_cast<QRgb *>(bits_ + ty * stride_);
+        int &frontier = frontier_[static_cast<std::size_t>(ty)];
+        const int blendTo = std::min(frontier, b);
+        if (blendTo > a) {
+            if (tile == nullptr) {
+                sprite.ComposeRow(r, dst, left, a, blendTo);
+            } else {
+                for (const TilePiece &piece : tile->Pieces) {
+                    const int pieceLeft = x + piece.X + piece.Picture->DX();
+                    const int pr = ty - (y + piece.Y + piece.Picture->DY());
+                    if (pr >= 0 && pr < piece.Picture->Height())
+                        piece.Picture->ComposeRow(pr, dst, pieceLeft, a, blendTo);
+                }
+            }
+        }
+        const int copyFrom = std::max(a, frontier);
+        if (copyFrom < b)
+            CopyRow(dst + copyFrom, sprite.Row(r) + (copyFrom - left), b - copyFrom);
+        frontier = std::max(frontier, b);
     }
 
     // The mark of a kind letter: none for no letter and "В", else the index in DayMarkLetters,
@@ -495,21 +472,27 @@ private:
         if (glyph.IsEmpty() || !Fits(glyph, x, y, fit))
             return;
         try {
-            Compose(picture_, x, y, GlyphSprite(glyph));
+            if (plain_)
+                picture_.PutImage(x, y, glyph);
+            else
+                Put(*GlyphSprite(glyph), x, y);
         } catch (const std::exception &) {
             // The glyph is left out; the render goes on.
         }
     }
 
     const int W_, H_;
-    const bool monthOnly_;
+    const bool monthOnly_, plain_;
     const TSorRenderDate date_;
     TSorLayout l_;
-    const CellSprites &sprites_;
     struct {
         int W, H;
     } cellLayout_;
+    const CellSprites &sprites_;
     Picture picture_;
+    std::vector<int> frontier_;  // per row: from this column on the picture is still clear
+    uchar *bits_ = nullptr;
+    qsizetype stride_ = 0;
     bool side_ = false, middle_ = false;
     std::string yearText_;
     int yearOffset_ = 0;
@@ -523,7 +506,7 @@ void RenderSorokovnikOf(int W, int H, bool MonthOnly, const TSorRenderDate &Date
     if (W < 9 || H < 9 || Date.Month < 0 || Date.Month > 8)
         return;
     const std::lock_guard<std::mutex> glyphs(GlyphLock);
-    Renderer renderer(W, H, MonthOnly, Date);
+    Renderer renderer(W, H, MonthOnly, Date, false);
     renderer.Draw();
     Picture drawn = renderer.Take();
 
@@ -544,6 +527,16 @@ void RenderSorokovnikOf(int W, int H, bool MonthOnly, const TSorRenderDate &Date
     } catch (const std::exception &) {
         // The page is not patched in; the flag is released all the same.
     }
+}
+
+Picture DrawSorokovnikPicture(int W, int H, bool MonthOnly, const TSorRenderDate &Date, bool Plain)
+{
+    if (W < 9 || H < 9 || Date.Month < 0 || Date.Month > 8)
+        return Picture();
+    const std::lock_guard<std::mutex> glyphs(GlyphLock);
+    Renderer renderer(W, H, MonthOnly, Date, Plain);
+    renderer.Draw();
+    return renderer.Take();
 }
 
 void RenderSorokovnik(int W, int H, bool MonthOnly)

@@ -10,6 +10,8 @@
 // (W + cw, 9ch - 2), on rows 9 to 14 of the middle column.
 #pragma once
 
+#include "platform/picture.h"
+
 #include <cstdint>
 
 namespace zorevik {
@@ -37,6 +39,11 @@ struct TSorLayout {
 // when it fits there. W or H below 9, or a month outside 0..8, draws nothing. When SorBmpLock
 // cannot be had within its longest wait, SorBmp stays as it was. Any thread.
 void RenderSorokovnikOf(int W, int H, bool MonthOnly, const TSorRenderDate &Date);
+
+// The picture such a render draws, not handed over (empty where the render draws nothing). With
+// Plain every shape is drawn and every glyph blended straight onto the picture one after the
+// other: the slow way, which the render's own composition matches pixel for pixel.
+Picture DrawSorokovnikPicture(int W, int H, bool MonthOnly, const TSorRenderDate &Date, bool Plain);
 
 // The same for the shown date (ShownDate) and the pressed day (GridViewState.SorClickedDay).
 // GUI thread.

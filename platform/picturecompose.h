@@ -1,0 +1,106 @@
+// Composing one picture onto another many times over, fast: a picture prepared once with, for
+// each row, its runs of opaque and of partly transparent pixels (the fully transparent ones lie
+// between the runs and are skipped), so that a composition copies the opaque runs, blends only
+// the partly transparent ones and never looks at the clear pixels.
+//
+// The blends give exactly what the slower ways give: BlendRounding::Exact what
+// Picture::PutImage gives at full opacity, BlendRounding::Painter what QPainter's source-over
+// gives when it draws a shape straight onto the picture.
+#pragma once
+
+#include "platform/picture.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <cstdint>
+#include <vector>
+
+namespace zorevik {
+
+enum class BlendRounding {
+    Exact,   // c + d (255 - a) / 255 rounded to nearest, as PutImage
+    Painter  // the painter's (x a + (x a >> 8) + 128) >> 8
+};
+
+// Premultiplied source pixels over the destination, `count` of them.
+void BlendRow(QRgb *dst, const QRgb *src, int count, BlendRounding rounding);
+
+// Copies `count` pixels; for the short rows of small pictures, without a call.
+inline void CopyRow(QRgb *dst, const QRgb *src, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    if (count >= 4) {
+        // Four at a time, the last four ending at the last pixel (maybe again over some).
+        for (; i + 4 < count; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + count - 4),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + count - 4)));
+        return;
+    }
+#endif
+    for (; i < count; ++i)
+        dst[i] = src[i];
+}
+
+class SpanPicture {
+public:
+    struct Run {
+        int From = 0, To = 0;  // [From, To) in the picture's row
+        bool Opaque = false;   // every pixel opaque: copied; else blended
+    };
+
+    SpanPicture() = default;
+    // Prepares `picture`, which is composed with its top-left at the point of placement moved by
+    // (dx, dy).
+    SpanPicture(Picture picture, BlendRounding rounding, int dx = 0, int dy = 0);
+
+    const Picture &Image() const { return image_; }
+    int DX() const { return dx_; }
+    int DY() const { return dy_; }
+    int Height() const { return static_cast<int>(left_.size()); }
+    bool IsEmpty() const { return left_.empty(); }
+    BlendRounding Rounding() const { return rounding_; }
+    // The part of row y that is not transparent: [Left, Right), empty when Left >= Right.
+    int Left(int y) const { return left_[static_cast<std::size_t>(y)]; }
+    int Right(int y) const { return right_[static_cast<std::size_t>(y)]; }
+    const QRgb *Row(int y) const
+    {
+        return reinterpret_cast<const QRgb *>(bits_ + static_cast<qsizetype>(y) * stride_);
+    }
+
+    // Widens the rows between the first and the last that are not transparent to the span of
+    // them all, so that placing the picture where nothing lies below is copying one rectangle
+    // (the runs, which skip the clear pixels, stay as they are).
+    void WidenRows();
+    // After WidenRows: whether it found rows, their first and last, and their span.
+    bool Widened() const { return wideFirst_ <= wideLast_; }
+    int WideFirst() const { return wideFirst_; }
+    int WideLast() const { return wideLast_; }
+    int WideLeft() const { return wideLeft_; }
+    int WideRight() const { return wideRight_; }
+
+    // Composes row y of this picture onto the destination row `dst`, the picture's pixel x
+    // landing on dst[x + offset]; only destination pixels in [from, to) are touched.
+    void ComposeRow(int y, QRgb *dst, int offset, int from, int to) const;
+
+    // Composes the whole picture onto `target` with its anchor at (x, y); parts outside are
+    // dropped.
+    void ComposeOnto(Picture &target, int x, int y) const;
+
+private:
+    Picture image_;
+    const uchar *bits_ = nullptr;  // the rows of image_, looked up once
+    qsizetype stride_ = 0;
+    BlendRounding rounding_ = BlendRounding::Exact;
+    int dx_ = 0, dy_ = 0;
+    int wideFirst_ = 0, wideLast_ = -1, wideLeft_ = 0, wideRight_ = 0;
+    std::vector<int> left_, right_;
+    std::vector<int> firstRun_;  // runs of row y: runs_[firstRun_[y] .. firstRun_[y + 1])
+    std::vector<Run> runs_;
+};
+
+}  // namespace zorevik
