@@ -160,7 +160,7 @@ CellTile CellTiles[42][9];
 class Renderer {
 public:
     Renderer(int W, int H, bool MonthOnly, const TSorRenderDate &Date, bool Plain)
-        : W_(W), H_(H), monthOnly_(MonthOnly), plain_(Plain), date_(Date), l_(W, H),
+        : W_(W), monthOnly_(MonthOnly), plain_(Plain), date_(Date), l_(W, H),
           cellLayout_{W, H}, sprites_(SpritesFor(W, H))
     {
         if (monthOnly_) {
@@ -481,7 +481,7 @@ private:
         }
     }
 
-    const int W_, H_;
+    const int W_;
     const bool monthOnly_, plain_;
     const TSorRenderDate date_;
     TSorLayout l_;

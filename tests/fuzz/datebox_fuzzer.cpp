@@ -70,6 +70,15 @@ void CheckRowsAgree(TMainForm &form)
     }
 }
 
+// A typed character as the keyboard gives it: the key code of its upper case (as X11 reports a
+// Cyrillic letter) with the character as the event's text.
+void Type(QWidget *target, const QString &text)
+{
+    const int key = text.isEmpty() ? 0 : static_cast<int>(text.at(0).toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Press, target, static_cast<Qt::Key>(key), text, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, target, static_cast<Qt::Key>(key), text, Qt::NoModifier);
+}
+
 QWidget *Target(QComboBox *box) { return box->lineEdit() != nullptr ? static_cast<QWidget *>(box->lineEdit()) : box; }
 
 }  // namespace
@@ -102,10 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QWidget *target = Target(box);
         switch ((data[i] / 6) % 10) {
         case 0:
-            QTest::keyClicks(target, QString(QChar('0' + arg % 10)));
+            Type(target, QString(QChar('0' + arg % 10)));
             break;
         case 1:
-            QTest::keyClicks(target, QString::fromUtf8(kLetters[arg % 20]));
+            Type(target, QString::fromUtf8(kLetters[arg % 20]));
             break;
         case 2:
             QTest::keyClick(target, arg % 2 ? Qt::Key_Up : Qt::Key_Down);

@@ -13,13 +13,14 @@ for fuzzer in "$build"/tests/fuzz/fuzz_*; do
   # Only the programs: AUTOMOC leaves a folder fuzz_<name>_autogen beside each.
   [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
   name=${fuzzer##*/fuzz_}
-  corpus="$build/corpus/$name"
+  corpus="$(cd "$build" && pwd)/corpus/$name"
   findings="$build/findings/$name"
   mkdir -p "$corpus" "$findings"
   [ -d "$root/tests/fuzz/corpus/$name" ] && cp -n "$root/tests/fuzz/corpus/$name"/* "$corpus"/ 2>/dev/null
   echo "== $name: $seconds s"
-  if ! QT_QPA_PLATFORM=offscreen "$fuzzer" -max_total_time="$seconds" -runs="$runs" -timeout=10 \
-        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" \
+  if ! QT_QPA_PLATFORM=offscreen ALSA_CONFIG_PATH="$root/tests/support/alsa-nodevice.conf" \
+        LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp" "$fuzzer" -max_total_time="$seconds" -runs="$runs" -timeout=10 \
+        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$(cd "$findings" && pwd)/" "$corpus" \
         > "$build/$name.log" 2>&1; then
     echo "   FINDING: see $build/$name.log and $findings/"
     status=1
