@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstddef>
 #include <cstdint>
@@ -102,6 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TMainForm &form = *MainForm;
     QComboBox *boxes[6] = {form.SlvDayBox, form.SlvMonBox, form.SlvYearBox,
                            form.ChrDayBox, form.ChrMonBox, form.ChrYearBox};
+    // Every input starts from today, as after the return to now and the next clock tick, so a
+    // finding replays on its own.
+    form.SlvTimeButtonClick(form.SlvTimeButton);
+    form.Timer_2HzTimer();
+    Settle();
     static const char *const kLetters[] = {"р", "а", "б", "г", "д", "э", "в", "х", "т", "я", "ф",
                                            "м", "и", "с", "о", "н", "h", "f", ",", "d"};
     for (std::size_t i = 0; i + 1 < size && i < 64; i += 2) {

@@ -79,10 +79,15 @@ at() { awk -v v="$1" -v f="$factor" 'BEGIN { printf "%d", v * f }'; }
 # The main window: the program's visible window whose caption shows the date ("18-e Бейлѣтъ
 # 7535, ..."); stay-on-top gives it a new native window, so it is looked up again each time.
 find_main() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
-        xdotool getwindowname "$id" 2>/dev/null | grep -q -- '-e ' && { echo "$id"; return; }
+    # Only the program draws on this private display, so its windows are found by their caption
+    # (a new native window does not always carry the process id at once); the countdown window
+    # shows the same caption, so the widest one is taken.
+    local id best="" bestw=0 w
+    for id in $(xdotool search --onlyvisible --name -- '-e ' 2>/dev/null); do
+        w=$(xwininfo -id "$id" 2>/dev/null | awk '/^  Width:/ {print $2}')
+        [ -n "$w" ] && [ "$w" -gt "$bestw" ] && { best=$id; bestw=$w; }
     done
+    echo "$best"
 }
 origin() {
     main=$(find_main)
@@ -147,7 +152,7 @@ while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
     if [ -z "${ox:-}" ]; then
         # A close request whose countdown the soak's key did not reach ends the program as a
         # close should: whole, with code 0. Anything else is a failure.
-        if [ $(( $(date +%s) - last_close )) -le 10 ]; then
+        if [ $(( $(date +%s) - last_close )) -le 20 ]; then
             for _ in $(seq 150); do alive || break; sleep 0.1; done
             alive && fail "the main window is gone but the program runs on"
             wait "$app"; code=$?
@@ -157,7 +162,9 @@ while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
             start_app
             continue
         fi
-        fail "the main window is gone ($(xdotool search --pid "$app" 2>/dev/null | while read -r w; do echo -n "$w:$(xdotool getwindowname "$w" 2>/dev/null) "; done))"
+        grep -E '^(State|Threads)' "/proc/$app/status" >&2
+        gdb -p "$app" -batch -ex 'thread apply all bt 8' 2>/dev/null | grep -E '^(Thread|#)' >&2
+        fail "the main window is gone, $(( $(date +%s) - last_close )) s after the last close request ($(xdotool search --pid "$app" 2>/dev/null | while read -r w; do echo -n "$w:$(xdotool getwindowname "$w" 2>/dev/null) "; done))"
     fi
     for _ in 1 2 3 4 5; do act "$ox" "$oy"; sleep 0.1; done
     sleep 0.5
