@@ -96,6 +96,16 @@ origin() {
         awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
 }
 alive() { kill -0 "$app" 2>/dev/null; }
+# The program ended: within 20 s of a close request whose countdown the soak's key did not reach
+# (an info window may have held the focus), a whole close with code 0 restarts it; else a failure.
+ended() {
+    [ $(( $(date +%s) - last_close )) -le 20 ] || fail "the program died"
+    wait "$app"; local code=$?
+    [ "$code" = 0 ] || fail "the program ended with $code after a close request"
+    whole_xml "$settings" || fail "the settings file is not whole XML after a close"
+    restarts=$((restarts + 1))
+    start_app
+}
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$app/status" 2>/dev/null || echo 0; }
 whole_xml() {
     python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$1" 2>/dev/null
@@ -142,7 +152,7 @@ last_caption_change=$start
 baseline=0
 checks=0
 while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
-    alive || fail "the program died"
+    alive || { ended; continue; }
     ox=""; oy=""
     for _ in 1 2 3 4 5 6 7 8 9 10; do
         read -r ox oy < <(origin)
@@ -168,7 +178,7 @@ while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
     fi
     for _ in 1 2 3 4 5; do act "$ox" "$oy"; sleep 0.1; done
     sleep 0.5
-    alive || fail "the program died"
+    alive || { ended; continue; }
     now=$(date +%s)
     caption=$(xdotool getwindowname "$(find_main)" 2>/dev/null || true)
     if [ "$caption" != "$last_caption" ]; then
