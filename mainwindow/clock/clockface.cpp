@@ -3,7 +3,6 @@
 #include "calendar/mathutil.h"
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/settings.h"
-#include "platform/painterthread.h"
 #include "platform/systemtext.h"
 #include "platform/textdrawer.h"
 
@@ -284,10 +283,7 @@ void DrawSlavicClock(float T, FreeTypeFont *fontClock, const std::string &daysFr
     sources.OldClock = Settings.OldClock;
     sources.DaysFromToday = daysFromToday;
     sources.FontClock = fontClock;
-    // On one pool thread, so that the broad strokes of the hands wake no other.
-    Picture face;
-    RunOnPainterThread([&] { face = RenderSlavicClock(T, sources); });
-    ClockBmp = std::move(face);
+    ClockBmp = RenderSlavicClock(T, sources);
 }
 
 }  // namespace zorevik
