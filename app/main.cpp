@@ -11,13 +11,36 @@
 #include "platform/resourcestream.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
 
 #include <cstdio>
 #include <exception>
 
 using namespace zorevik;
+
+namespace {
+
+// The event loop runs until the main window closes, whatever other window (an info window, the
+// countdown) is still shown then: after a close event the main window has let pass, the loop
+// ends. A refused close leaves the window shown.
+class EndWithMainWindow : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            QTimer::singleShot(0, this, [] {
+                if (MainForm != nullptr && !MainForm->isVisible())
+                    QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -33,8 +56,12 @@ int main(int argc, char **argv)
             CreateForm(InForm);
             CreateForm(CloseForm, MainForm);
 
+            EndWithMainWindow endWithMainWindow;
+            QApplication::setQuitOnLastWindowClosed(false);
+            MainForm->installEventFilter(&endWithMainWindow);
             MainForm->show();
             result = QApplication::exec();
+            MainForm->removeEventFilter(&endWithMainWindow);
         } catch (const std::exception &failure) {
             // A picture, sound or the text table that cannot be opened ends the start.
             std::fprintf(stderr, "zorevik: %s\n", failure.what());
