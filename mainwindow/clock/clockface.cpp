@@ -1,5 +1,7 @@
 #include "mainwindow/clock/clockface.h"
 
+#include "platform/painterthread.h"
+
 #include "calendar/mathutil.h"
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/settings.h"
@@ -283,7 +285,10 @@ void DrawSlavicClock(float T, FreeTypeFont *fontClock, const std::string &daysFr
     sources.OldClock = Settings.OldClock;
     sources.DaysFromToday = daysFromToday;
     sources.FontClock = fontClock;
-    ClockBmp = RenderSlavicClock(T, sources);
+    // On one pool thread, so that the broad strokes of the hands wake no other.
+    Picture face;
+    RunOnPainterThread([&] { face = RenderSlavicClock(T, sources); });
+    ClockBmp = std::move(face);
 }
 
 }  // namespace zorevik
