@@ -50,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const int width = static_cast<std::int8_t>(data[0]) * 4;  // -512 .. 508
     const int shortLine = data[1] < 128 ? (2 * width) / 3 : static_cast<std::int8_t>(data[1]) * 4;
-    const unsigned seed = data[2] | (data[3] << 8);
+    const unsigned mix = data[2] | (data[3] << 8);
     const std::string_view body(reinterpret_cast<const char *>(data + 4), size - 4);
     float widths[256];
     for (unsigned b = 0; b < 256; ++b)
-        widths[b] = static_cast<float>(((b * 2654435761u) ^ seed) % 23) * 0.5f;  // 0 .. 11 pixels
+        widths[b] = static_cast<float>(((b * 2654435761u) ^ mix) % 23) * 0.5f;  // 0 .. 11 pixels
     const zorevik::TextMeasure measure = [&widths](std::string_view text) {
         float sum = 0.0f;
         for (const char c : text)

@@ -21,9 +21,9 @@ QRgb Premultiplied(std::mt19937 &random, unsigned alpha)
 
 // Rows of clear, opaque and partly transparent runs of random lengths, with lone pixels of every
 // alpha among them.
-Picture MixedPicture(int width, int height, unsigned seed)
+Picture MixedPicture(int width, int height, unsigned variant)
 {
-    std::mt19937 random(seed);
+    std::mt19937 random(variant);
     Picture p(width, height);
     std::uniform_int_distribution<int> kind(0, 3), length(1, 24), alpha(1, 254);
     for (int y = 0; y < height; ++y) {

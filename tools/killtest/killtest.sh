@@ -62,7 +62,7 @@ mkdir "$run"
 file="$run/$settings_name"
 
 # The old file: settings the program reads, with something of its own that it must keep.
-cat >"$work/seed.xml" <<'EOF'
+cat >"$work/first.xml" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- kept across saves -->
 <CONFIG>
@@ -133,9 +133,9 @@ close_whole() {
 }
 
 # The old file as the program itself writes it (an un-moved close), then the new one, twice.
-cp "$work/seed.xml" "$file"
+cp "$work/first.xml" "$file"
 start_program
-close_whole "$work/seed.xml"
+close_whole "$work/first.xml"
 cp "$file" "$work/old.xml"
 lengths=()
 for pass in 1 2; do
