@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -71,7 +72,8 @@ double SecondsPerFill(int width, int height)
     return Since(start) / rounds;
 }
 
-// The face as the tick builds it, at a time whose hands lie on the diagonals.
+// The face as the tick builds it, from a time whose hands lie on the diagonals on, each time half a
+// second later (a part lasts 37.5 s: the fine hand turns 4.8 degrees).
 void BM_DrawSlavicClock(benchmark::State &state)
 {
     const int scale = static_cast<int>(state.range(0));
@@ -83,8 +85,8 @@ void BM_DrawSlavicClock(benchmark::State &state)
         const auto start = Clock::now();
         DrawSlavicClock(T, FontClock.get(), "");
         total += Since(start);
-        benchmark::DoNotOptimize(ClockBmp.Row(0));
-        T += 0.0001f;  // the fine hand moves on
+        benchmark::DoNotOptimize(std::as_const(ClockBmp).Row(0));
+        T += 1.0f / 75.0f / 1000.0f;
     }
     state.counters["fills"] = total / static_cast<double>(state.iterations()) / fill;
 }

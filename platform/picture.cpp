@@ -1,5 +1,6 @@
 #include "platform/picture.h"
 
+#include "platform/pixelblend.h"
 #include "platform/resourcestream.h"
 
 #include <QPainter>
@@ -10,35 +11,6 @@ namespace zorevik {
 namespace {
 
 constexpr QImage::Format StoredFormat = QImage::Format_ARGB32_Premultiplied;
-
-// x * y / 255, rounded, for bytes.
-inline std::uint32_t MulDiv255(std::uint32_t x, std::uint32_t y)
-{
-    const std::uint32_t t = x * y + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-// Premultiplied source over destination, the source first scaled by opacity / 255.
-inline QRgb BlendOver(QRgb dst, QRgb src, std::uint32_t opacity)
-{
-    std::uint32_t sa = qAlpha(src);
-    std::uint32_t sr = qRed(src), sg = qGreen(src), sb = qBlue(src);
-    if (opacity != 255) {
-        sa = MulDiv255(sa, opacity);
-        sr = MulDiv255(sr, opacity);
-        sg = MulDiv255(sg, opacity);
-        sb = MulDiv255(sb, opacity);
-    }
-    if (sa == 255)
-        return qRgba(static_cast<int>(sr), static_cast<int>(sg), static_cast<int>(sb), 255);
-    if (sa == 0 && sr == 0 && sg == 0 && sb == 0)
-        return dst;
-    const std::uint32_t inv = 255 - sa;
-    return qRgba(static_cast<int>(sr + MulDiv255(qRed(dst), inv)),
-                 static_cast<int>(sg + MulDiv255(qGreen(dst), inv)),
-                 static_cast<int>(sb + MulDiv255(qBlue(dst), inv)),
-                 static_cast<int>(sa + MulDiv255(qAlpha(dst), inv)));
-}
 
 QImage MakeImage(int width, int height)
 {

@@ -36,6 +36,13 @@ struct Pen {
     LineCap cap = LineCap::Round;
 };
 
+// A straight stroke with square ends in pixel-centre coordinates: the rectangle around the segment
+// from (x1, y1) to (x2, y2) that reaches half the width beyond it on every side.
+struct SquareStroke {
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    float width = 1.0f;
+};
+
 // Corners of a rounded rectangle that are drawn square (may be combined with |).
 enum SquareCorners : unsigned {
     NoSquareCorner = 0,
@@ -87,9 +94,13 @@ public:
 
     // Blends `source` onto this picture at (x, y) by the source's alpha times opacity / 255.
     void PutImage(int x, int y, const Picture &source, std::uint8_t opacity = 255);
+    // The same, changing only the pixels inside `within` (this picture's coordinates).
+    void PutImage(int x, int y, const Picture &source, const QRect &within);
     // Copies `source` into this picture at (x, y); its pixels replace this picture's there, alpha
     // included. Parts outside this picture are dropped.
     void CopyImage(int x, int y, const Picture &source);
+    // Copies the pixels of `rect` from `source`, a picture of the same size, to the same place here.
+    void CopyRect(const Picture &source, const QRect &rect);
     // The pixels from (left, top) up to, not including, (right, bottom) as a new picture; parts of
     // the rectangle outside this picture are transparent.
     Picture GetPart(int left, int top, int right, int bottom) const;
@@ -112,6 +123,14 @@ public:
     void EllipseAntialias(float cx, float cy, float rx, float ry, Rgba c, float width);
     void FillRoundRectAntialias(float x1, float y1, float x2, float y2, float rx, float ry, Rgba c,
                                 unsigned squareCorners = NoSquareCorner);
+
+    // Blends a square-ended stroke in colour c, each pixel by the share of it the rectangle covers,
+    // taken from the distances of its centre to the sides (a centre on a side: half covered). Our
+    // own rasteriser, without a painter, for the strokes drawn many times a second. The stroke is
+    // given in the coordinates of a larger canvas in which this picture's pixel (0, 0) lies at
+    // `origin`, and only the canvas pixels inside `clip` change: a stroke drawn piecewise on parts
+    // of a canvas gives exactly the pixels of the stroke drawn on the whole.
+    void BlendSquareStroke(const SquareStroke &stroke, Rgba c, QPoint origin, const QRect &clip);
 
 private:
     QImage image_;

@@ -2,6 +2,7 @@
 
 #include "platform/fontcollection.h"
 #include "platform/freetypelibrary.h"
+#include "platform/pixelblend.h"
 #include "platform/picture.h"
 #include "platform/utf8.h"
 
@@ -26,12 +27,6 @@
 namespace zorevik {
 namespace {
 
-inline std::uint32_t MulDiv255(std::uint32_t x, std::uint32_t y)
-{
-    const std::uint32_t t = x * y + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
 // Blends one colour onto a stored (premultiplied) pixel with a coverage per colour channel
 // (all three equal outside subpixel rendering).
 inline QRgb BlendCoverage(QRgb dst, Rgba colour, std::uint32_t cr, std::uint32_t cg,
@@ -39,14 +34,8 @@ inline QRgb BlendCoverage(QRgb dst, Rgba colour, std::uint32_t cr, std::uint32_t
 {
     if (cr == 0 && cg == 0 && cb == 0)
         return dst;
-    if (cr == cg && cg == cb) {
-        const std::uint32_t s = MulDiv255(colour.a, cr);  // source alpha
-        const std::uint32_t inv = 255 - s;
-        return qRgba(static_cast<int>(MulDiv255(colour.r, s) + MulDiv255(qRed(dst), inv)),
-                     static_cast<int>(MulDiv255(colour.g, s) + MulDiv255(qGreen(dst), inv)),
-                     static_cast<int>(MulDiv255(colour.b, s) + MulDiv255(qBlue(dst), inv)),
-                     static_cast<int>(s + MulDiv255(qAlpha(dst), inv)));
-    }
+    if (cr == cg && cg == cb)
+        return BlendColour(dst, colour, cr);
     const float a = colour.a / 255.0f;
     auto channel = [a](std::uint32_t c, std::uint32_t cover, int d) {
         const float s = a * static_cast<float>(cover) / 255.0f;

@@ -8,9 +8,12 @@
 #include "platform/systemtext.h"
 #include "platform/textdrawer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <string_view>
 #include <utility>
@@ -220,16 +223,52 @@ HandStrokes Hand(int k, float angle, int cx, int cy, float scale, bool oldClock)
     return hand;
 }
 
-void Stroke(Picture &target, Point from, Point to, int shift, float width, Rgba colour)
+SquareStroke Stroke(Point from, Point to, int shift, float width)
 {
-    target.DrawLineAntialias(static_cast<float>(from.x + shift), static_cast<float>(from.y + shift),
-                             static_cast<float>(to.x + shift), static_cast<float>(to.y + shift),
-                             colour, Pen{width, PenStyle::Solid, LineCap::Square});
+    return SquareStroke{static_cast<float>(from.x + shift), static_cast<float>(from.y + shift),
+                        static_cast<float>(to.x + shift), static_cast<float>(to.y + shift), width};
 }
 
-}  // namespace
+bool operator==(const Point &a, const Point &b) { return a.x == b.x && a.y == b.y; }
 
-Picture RenderSlavicClock(float T, const ClockFaceSources &sources)
+bool SameStrokes(const HandStrokes &a, const HandStrokes &b)
+{
+    return a.tip == b.tip && a.innerA == b.innerA && a.innerBC == b.innerBC &&
+           a.widthAB == b.widthAB && a.widthC == b.widthC;
+}
+
+int BlurRadius(float scale) { return R(4.0f * scale); }
+
+// The pixels a square stroke of this width between these points can touch.
+QRect StrokeReach(Point a, Point b, float width)
+{
+    const int m = static_cast<int>(std::ceil((width / 2.0f + 0.5f) * 1.4143f)) + 1;
+    return QRect(QPoint(std::min(a.x, b.x) - m, std::min(a.y, b.y) - m),
+                 QPoint(std::max(a.x, b.x) + m, std::max(a.y, b.y) + m));
+}
+
+// The pixels of the face that hand k can change: its strokes, and its shadow's stroke moved k
+// pixels, spread by the blur and put at (1, 1).
+QRect HandReach(const HandStrokes &hand, int k, int blur)
+{
+    const QRect strokes = StrokeReach(hand.tip, hand.innerA, hand.widthAB) |
+                          StrokeReach(hand.tip, hand.innerBC, hand.widthAB);
+    const QRect shadow = StrokeReach(hand.tip, hand.innerA, hand.widthAB)
+                             .translated(k + 1, k + 1)
+                             .adjusted(-blur, -blur, blur, blur);
+    return strokes | shadow;
+}
+
+void HandsAt(float T, const ClockFaceSources &sources, int W, int H, HandStrokes hands[3])
+{
+    float angles[3];
+    HandAngles(T, angles);
+    for (int k = 0; k < 3; ++k)
+        hands[k] = Hand(k, angles[k], W / 2, H / 2, sources.Scale, sources.OldClock);
+}
+
+// The face without its hands: the days line, the labels, the marks and the ornament.
+Picture RenderStillFace(const ClockFaceSources &sources)
 {
     const float S = sources.Scale;
     const int W = R(152.0f * S), H = R(110.0f * S);
@@ -250,45 +289,130 @@ Picture RenderSlavicClock(float T, const ClockFaceSources &sources)
     const int w = W / 100;
     DrawTickMarks(face, cx, cy, w);
     DrawCentreOrnament(face, cx, cy, w);
+    return face;
+}
 
-    float angles[3];
-    HandAngles(T, angles);
-    HandStrokes hands[3];
-    for (int k = 0; k < 3; ++k)
-        hands[k] = Hand(k, angles[k], cx, cy, S, sources.OldClock);
+// Redraws the pixels of `area` of the face: the still face's, then the hands' shadow, then the
+// hands, each stroke clipped to the area, so that the area comes out as a whole redraw gives it.
+void DrawMovingParts(Picture &face, const Picture &still, const HandStrokes hands[3], float scale,
+                     const QRect &area)
+{
+    face.CopyRect(still, area);
 
     // The shadow: the broad stroke of each hand, moved k pixels right and down, blurred, blended
-    // at (1, 1).
-    Picture shadow(W, H);
-    for (int k = 0; k < 3; ++k)
-        Stroke(shadow, hands[k].tip, hands[k].innerA, k, hands[k].widthAB, kShadow);
-    try {
-        face.PutImage(1, 1, shadow.RadialBlurFast(R(4.0f * S)));
-    } catch (const std::exception &) {
-        // the face goes on without its shadow
+    // at (1, 1). Only the part whose blur reaches the area is drawn.
+    const int blur = BlurRadius(scale);
+    const QRect whole(0, 0, face.Width(), face.Height());
+    const QRect shadowArea = area.translated(-1, -1).adjusted(-blur, -blur, blur, blur) & whole;
+    if (!shadowArea.isEmpty()) {
+        Picture shadow(shadowArea.width(), shadowArea.height());
+        for (int k = 0; k < 3; ++k)
+            shadow.BlendSquareStroke(Stroke(hands[k].tip, hands[k].innerA, k, hands[k].widthAB), kShadow,
+                                     shadowArea.topLeft(), shadowArea);
+        try {
+            face.PutImage(shadowArea.x() + 1, shadowArea.y() + 1, shadow.RadialBlurFast(blur), area);
+        } catch (const std::exception &) {
+            // the face goes on without its shadow
+        }
     }
 
     for (int k = 0; k < 3; ++k) {
         const HandStrokes &hand = hands[k];
         const Rgba colour = kHands[k].colour;
-        Stroke(face, hand.tip, hand.innerA, 0, hand.widthAB, colour);
-        Stroke(face, hand.tip, hand.innerBC, 0, hand.widthAB, colour);
-        Stroke(face, hand.tip, hand.innerBC, 0, hand.widthC, colour);
+        face.BlendSquareStroke(Stroke(hand.tip, hand.innerA, 0, hand.widthAB), colour, {0, 0}, area);
+        face.BlendSquareStroke(Stroke(hand.tip, hand.innerBC, 0, hand.widthAB), colour, {0, 0}, area);
+        face.BlendSquareStroke(Stroke(hand.tip, hand.innerBC, 0, hand.widthC), colour, {0, 0}, area);
     }
+}
+
+}  // namespace
+
+Picture RenderSlavicClock(float T, const ClockFaceSources &sources)
+{
+    const Picture still = RenderStillFace(sources);
+    HandStrokes hands[3];
+    HandsAt(T, sources, still.Width(), still.Height(), hands);
+    Picture face = still;
+    face.Image().detach();
+    DrawMovingParts(face, still, hands, sources.Scale, QRect(0, 0, face.Width(), face.Height()));
     return face;
+}
+
+// What the updater keeps between ticks.
+struct ClockFaceUpdater::Kept {
+    // What the still face was drawn from (the label picture stands for the font's settings).
+    float scale = 0.0f;
+    bool oldClock = false;
+    std::string daysFromToday;
+    const FreeTypeFont *font = nullptr;
+    qint64 labels = 0;
+    Picture still;
+
+    HandStrokes hands[3]{};
+    qint64 face = 0;  // the cache key of the last face made, 0 for none
+};
+
+ClockFaceUpdater::ClockFaceUpdater() : kept_(std::make_unique<Kept>()) {}
+ClockFaceUpdater::~ClockFaceUpdater() = default;
+
+void ClockFaceUpdater::Update(Picture &face, float T, const ClockFaceSources &sources,
+                              const std::function<void(const std::function<void()> &)> &runStill)
+{
+    Kept &k = *kept_;
+    const float S = sources.Scale;
+    const int W = R(152.0f * S), H = R(110.0f * S);
+    qint64 labels = 0;
+    if (sources.FontClock != nullptr)
+        labels = Labels(W, H, *sources.FontClock, S, sources.OldClock).Image().cacheKey();
+
+    const bool stillChanged = k.still.IsEmpty() || k.scale != S || k.oldClock != sources.OldClock ||
+                              k.daysFromToday != sources.DaysFromToday ||
+                              k.font != sources.FontClock || k.labels != labels;
+    if (stillChanged) {
+        Picture still;
+        runStill([&] { still = RenderStillFace(sources); });
+        k.still = std::move(still);
+        k.scale = S;
+        k.oldClock = sources.OldClock;
+        k.daysFromToday = sources.DaysFromToday;
+        k.font = sources.FontClock;
+        k.labels = labels;
+    }
+
+    HandStrokes hands[3];
+    HandsAt(T, sources, W, H, hands);
+    const QRect whole(0, 0, W, H);
+    QRect area;
+    const bool ours = !stillChanged && k.face != 0 && face.Image().cacheKey() == k.face &&
+                      face.Width() == W && face.Height() == H;
+    if (ours) {
+        const int blur = BlurRadius(S);
+        for (int i = 0; i < 3; ++i)
+            if (!SameStrokes(hands[i], k.hands[i]))
+                area |= HandReach(k.hands[i], i, blur) | HandReach(hands[i], i, blur);
+        area &= whole;
+    } else {
+        face = k.still;
+        area = whole;
+    }
+    if (!area.isEmpty())
+        DrawMovingParts(face, k.still, hands, S, area);
+    std::copy(hands, hands + 3, k.hands);
+    k.face = face.Image().cacheKey();
 }
 
 void DrawSlavicClock(float T, FreeTypeFont *fontClock, const std::string &daysFromToday)
 {
+    // GUI thread only, as ClockBmp.
+    static ClockFaceUpdater updater;
     ClockFaceSources sources;
     sources.Scale = Settings.Scale.load();
     sources.OldClock = Settings.OldClock;
     sources.DaysFromToday = daysFromToday;
     sources.FontClock = fontClock;
-    // On one pool thread, so that the broad strokes of the hands wake no other.
-    Picture face;
-    RunOnPainterThread([&] { face = RenderSlavicClock(T, sources); });
-    ClockBmp = std::move(face);
+    // The still face is drawn with the painter's broad strokes: on one pool thread, so that they
+    // wake no other. The hands are our own strokes, drawn here.
+    updater.Update(ClockBmp, T, sources, RunOnPainterThread);
 }
 
 }  // namespace zorevik

@@ -709,5 +709,86 @@ TEST_F(DrawSlavicClockTest, ReplacesClockBmpWithTheFaceOfTheSettings)
     EXPECT_FALSE(IsHandColoured(ClockBmp.Pixel(76, 55 + 20)));
 }
 
+// ---- the face kept between ticks ------------------------------------------------------------
+
+// The Slavic time T of a moment given in seconds after hour 1 began: a part lasts 37.5 s.
+float SlavicTimeAfter(double seconds)
+{
+    const double parts = seconds / 37.5;
+    const double hour = 1.0 + std::fmod(std::floor(parts / 144.0), 16.0);
+    return static_cast<float>(hour + std::fmod(parts, 144.0) / 1000.0);
+}
+
+int DifferingPixels(const Picture &a, const Picture &b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return -1;
+    int differ = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        differ += static_cast<int>(std::mismatch(a.Row(y), a.Row(y) + a.Width(), b.Row(y)).first !=
+                                   a.Row(y) + a.Width());
+    return differ;
+}
+
+struct KeptFaceCase {
+    float scale;
+    bool oldClock;
+    double start;  // seconds after hour 1 began
+};
+
+class ClockFaceKept : public ClockFaceFont, public ::testing::WithParamInterface<KeptFaceCase> {};
+
+// Tick after tick, across the end of an hour (when the hour and part hands move too), through a
+// change of the days line and back, the face redrawn only where hands moved is the face drawn
+// whole.
+TEST_P(ClockFaceKept, RedrawnWhereHandsMovedIsTheFaceDrawnWhole)
+{
+    const KeptFaceCase c = GetParam();
+    ClockFaceSources sources;
+    sources.Scale = c.scale;
+    sources.OldClock = c.oldClock;
+    sources.FontClock = font_.get();
+    ClockFaceUpdater updater;
+    Picture face;
+    int wrongTicks = 0, firstWrong = -1;
+    for (int tick = 0; tick < 240; ++tick) {
+        sources.DaysFromToday = tick >= 100 && tick < 110 ? "+1 день" : "";
+        const float T = SlavicTimeAfter(c.start + 0.5 * tick);
+        updater.Update(face, T, sources);
+        if (DifferingPixels(face, RenderSlavicClock(T, sources)) != 0 && wrongTicks++ == 0)
+            firstWrong = tick;
+    }
+    EXPECT_EQ(wrongTicks, 0) << "first at tick " << firstWrong;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, ClockFaceKept,
+                         ::testing::Values(KeptFaceCase{1.0f, false, 1.5 * 3600 - 40.0},
+                                           KeptFaceCase{2.0f, false, 5 * 1.5 * 3600 - 20.0},
+                                           KeptFaceCase{1.0f, true, 15 * 1.5 * 3600 - 60.0},
+                                           KeptFaceCase{1.5f, true, 1000.0}));
+
+// A face changed or replaced behind the updater's back is drawn whole again, not patched.
+TEST_F(ClockFaceFont, AFaceChangedElsewhereIsDrawnWholeAgain)
+{
+    ClockFaceSources sources;
+    sources.FontClock = font_.get();
+    ClockFaceUpdater updater;
+    Picture face;
+    updater.Update(face, 3.050f, sources);
+    face.Fill(RgbHex(0xFF00FF));
+    updater.Update(face, 3.0501f, sources);
+    EXPECT_EQ(DifferingPixels(face, RenderSlavicClock(3.0501f, sources)), 0);
+
+    face = Picture(10, 10);
+    updater.Update(face, 3.0502f, sources);
+    EXPECT_EQ(DifferingPixels(face, RenderSlavicClock(3.0502f, sources)), 0);
+
+    // a copy held elsewhere keeps the old face while the updater's picture moves on
+    const Picture held = face;
+    updater.Update(face, 3.0503f, sources);
+    EXPECT_EQ(DifferingPixels(held, RenderSlavicClock(3.0502f, sources)), 0);
+    EXPECT_EQ(DifferingPixels(face, RenderSlavicClock(3.0503f, sources)), 0);
+}
+
 }  // namespace
 }  // namespace zorevik

@@ -1,0 +1,54 @@
+// Blending of stored (premultiplied ARGB32) pixels, shared by the picture operations and the text
+// drawer so that a pixel blended by either comes out the same.
+#pragma once
+
+#include "platform/colour.h"
+
+#include <QRgb>
+#include <cstdint>
+
+namespace zorevik {
+
+// x * y / 255, rounded, for bytes.
+inline std::uint32_t MulDiv255(std::uint32_t x, std::uint32_t y)
+{
+    const std::uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Premultiplied source over destination, the source first scaled by opacity / 255.
+inline QRgb BlendOver(QRgb dst, QRgb src, std::uint32_t opacity)
+{
+    std::uint32_t sa = qAlpha(src);
+    std::uint32_t sr = qRed(src), sg = qGreen(src), sb = qBlue(src);
+    if (opacity != 255) {
+        sa = MulDiv255(sa, opacity);
+        sr = MulDiv255(sr, opacity);
+        sg = MulDiv255(sg, opacity);
+        sb = MulDiv255(sb, opacity);
+    }
+    if (sa == 255)
+        return qRgba(static_cast<int>(sr), static_cast<int>(sg), static_cast<int>(sb), 255);
+    if (sa == 0 && sr == 0 && sg == 0 && sb == 0)
+        return dst;
+    const std::uint32_t inv = 255 - sa;
+    return qRgba(static_cast<int>(sr + MulDiv255(qRed(dst), inv)),
+                 static_cast<int>(sg + MulDiv255(qGreen(dst), inv)),
+                 static_cast<int>(sb + MulDiv255(qBlue(dst), inv)),
+                 static_cast<int>(sa + MulDiv255(qAlpha(dst), inv)));
+}
+
+// A straight colour over a stored pixel where a shape covers coverage / 255 of it.
+inline QRgb BlendColour(QRgb dst, Rgba colour, std::uint32_t coverage)
+{
+    if (coverage == 0)
+        return dst;
+    const std::uint32_t s = MulDiv255(colour.a, coverage);  // source alpha
+    const std::uint32_t inv = 255 - s;
+    return qRgba(static_cast<int>(MulDiv255(colour.r, s) + MulDiv255(qRed(dst), inv)),
+                 static_cast<int>(MulDiv255(colour.g, s) + MulDiv255(qGreen(dst), inv)),
+                 static_cast<int>(MulDiv255(colour.b, s) + MulDiv255(qBlue(dst), inv)),
+                 static_cast<int>(s + MulDiv255(qAlpha(dst), inv)));
+}
+
+} // namespace zorevik

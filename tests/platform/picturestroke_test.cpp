@@ -1,0 +1,125 @@
+// Our own square-ended strokes: their coverage, and that a stroke drawn piecewise on parts of a
+// canvas (the clock face redraws only what moved) gives the pixels of the stroke drawn whole.
+#include "platform/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+namespace zorevik {
+namespace {
+
+constexpr Rgba Black = RgbHex(0x000000);
+
+TEST(PictureStroke, AxisAlignedStrokeCoversItsRectangleAndHalfPixelsOnItsSides)
+{
+    // From 2 to 12 on row 5, 3 wide: the rectangle runs from 0.5 to 13.5 and from 3.5 to 6.5, so
+    // pixels 1 .. 13 of rows 4 .. 6 are whole and nothing else is touched.
+    Picture p(16, 10);
+    p.BlendSquareStroke({2, 5, 12, 5, 3}, Black, {0, 0}, QRect(0, 0, 16, 10));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool inside = x >= 1 && x <= 13 && y >= 4 && y <= 6;
+            EXPECT_EQ(p.Pixel(x, y).a, inside ? 255 : 0) << x << ", " << y;
+        }
+
+    // 2 wide: the sides run through the centres of rows 4 and 6, which are half covered.
+    Picture q(16, 10);
+    q.BlendSquareStroke({2, 5, 12, 5, 2}, Black, {0, 0}, QRect(0, 0, 16, 10));
+    EXPECT_EQ(q.Pixel(7, 5).a, 255);
+    EXPECT_EQ(q.Pixel(7, 4).a, 128);
+    EXPECT_EQ(q.Pixel(7, 6).a, 128);
+    EXPECT_EQ(q.Pixel(7, 3).a, 0);
+    // and the ends, a width beyond 2 and 12, through the centres of columns 1 and 13
+    EXPECT_EQ(q.Pixel(1, 5).a, 128);
+    EXPECT_EQ(q.Pixel(13, 5).a, 128);
+    EXPECT_EQ(q.Pixel(1, 4).a, 64);  // a corner: half of a half
+}
+
+struct StrokeCase {
+    SquareStroke stroke;
+    const char *what;
+};
+
+class PictureStrokeShapes : public ::testing::TestWithParam<StrokeCase> {};
+
+// Whatever its direction, a stroke's ink adds up to its area, (length + width) x width.
+TEST_P(PictureStrokeShapes, InkAddsUpToTheArea)
+{
+    const SquareStroke s = GetParam().stroke;
+    Picture p(80, 80);
+    p.BlendSquareStroke(s, Black, {0, 0}, QRect(0, 0, 80, 80));
+    double ink = 0.0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            ink += p.Pixel(x, y).a / 255.0;
+    const double length = std::hypot(s.x2 - s.x1, s.y2 - s.y1);
+    const double area = (length + s.width) * s.width;
+    EXPECT_NEAR(ink, area, 0.04 * area + 1.0);
+}
+
+// Drawn on four overlapping quarters of the canvas, each a picture of its own placed by its origin, or
+// clipped to bands of a whole canvas, the stroke gives the same pixels as drawn on the whole.
+TEST_P(PictureStrokeShapes, DrawnPiecewiseGivesThePixelsOfTheWhole)
+{
+    const SquareStroke s = GetParam().stroke;
+    const Rgba colour = RgbHex(0xFF7F00, 63);
+    Picture whole(80, 80, RgbHex(0x204060, 200));
+    const Picture background = whole;
+    whole.BlendSquareStroke(s, colour, {0, 0}, QRect(0, 0, 80, 80));
+
+    Picture banded = background;
+    for (int y = 0; y < 80; y += 7)
+        banded.BlendSquareStroke(s, colour, {0, 0}, QRect(0, y, 80, 7));
+    Picture quarters = background;
+    for (const QPoint origin : {QPoint(0, 0), QPoint(37, 0), QPoint(0, 41), QPoint(37, 41)}) {
+        Picture part = background.GetPart(origin.x(), origin.y(), origin.x() + 43, origin.y() + 41);
+        part.BlendSquareStroke(s, colour, origin, QRect(origin, QSize(43, 41)));
+        quarters.CopyImage(origin.x(), origin.y(), part);
+    }
+
+    int differBands = 0, differQuarters = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+            differBands += whole.Row(y)[x] != banded.Row(y)[x];
+            differQuarters += whole.Row(y)[x] != quarters.Row(y)[x];
+        }
+    EXPECT_EQ(differBands, 0);
+    EXPECT_EQ(differQuarters, 0);
+    EXPECT_NE(whole.Row(static_cast<int>(s.y1))[static_cast<int>(s.x1)],
+              background.Row(static_cast<int>(s.y1))[static_cast<int>(s.x1)])
+        << "the stroke is drawn at all";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, PictureStrokeShapes,
+    ::testing::Values(StrokeCase{{10, 40, 70, 40, 5}, "along a row"},
+                      StrokeCase{{40, 8, 40, 72, 9}, "along a column"},
+                      StrokeCase{{12, 14, 66, 61, 7}, "diagonal down"},
+                      StrokeCase{{15, 65, 62, 20.5f, 3}, "diagonal up, half a pixel off"},
+                      StrokeCase{{38, 38, 47, 71, 1}, "steep and thin"},
+                      StrokeCase{{40, 40, 40, 40, 6}, "a point: a square of the width"}),
+    [](const auto &info) {
+        std::string name;
+        for (const char *c = info.param.what; *c != 0; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
+
+TEST(PictureStroke, PutImageWithinChangesOnlyTheRectangle)
+{
+    Picture target(20, 20, RgbHex(0xFFFFFF));
+    const Picture shade(20, 20, RgbHex(0x000000, 128));
+    target.PutImage(3, 2, shade, QRect(5, 5, 4, 3));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = x >= 5 && x < 9 && y >= 5 && y < 8;
+            EXPECT_EQ(target.Pixel(x, y).r, inside ? 127 : 255) << x << ", " << y;
+        }
+}
+
+} // namespace
+} // namespace zorevik
