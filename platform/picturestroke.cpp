@@ -62,15 +62,15 @@ void Picture::BlendSquareStroke(const SquareStroke &stroke, Rgba c, QPoint origi
     const qsizetype stride = image_.bytesPerLine();
     for (int y = top; y <= bottom; ++y) {
         const float py = static_cast<float>(y) - my;
-        // The pixel centres of the row inside both slabs; one pixel more on each side, as the bounds
-        // only save work: every pixel's coverage comes from its own distances alone.
+        // The pixel centres of the row inside both slabs, rounded outward. The bounds only save
+        // work: every pixel's coverage comes from its own distances alone.
         float lo = static_cast<float>(left) - mx, hi = static_cast<float>(right) - mx;
         alongSlab.Narrow(py * uy, lo, hi);
         acrossSlab.Narrow(py * ux, lo, hi);
         if (hi < lo)
             continue;
-        const int x0 = std::max(left, static_cast<int>(std::floor(lo + mx)) - 1);
-        const int x1 = std::min(right, static_cast<int>(std::ceil(hi + mx)) + 1);
+        const int x0 = std::max(left, static_cast<int>(std::floor(lo + mx)));
+        const int x1 = std::min(right, static_cast<int>(std::ceil(hi + mx)));
         QRgb *row = reinterpret_cast<QRgb *>(bits + (y - origin.y()) * stride) - origin.x();
         for (int x = x0; x <= x1; ++x) {
             const float px = static_cast<float>(x) - mx;
