@@ -34,6 +34,19 @@ void BM_CivilDateOfJD(benchmark::State& state) {
 }
 BENCHMARK(BM_CivilDateOfJD);
 
+// Day numbers scattered over the range of the date boxes, Julian and Gregorian days mixed, so the
+// choice between the two calendars cannot be foreseen.
+void BM_CivilDateOfJDScattered(benchmark::State& state) {
+  std::uint32_t x = 12345;
+  for (auto _ : state) {
+    x = x * 1664525u + 1013904223u;
+    const std::uint64_t day = (static_cast<std::uint64_t>(x) * 3361395u) >> 32;  // 0 to 3361394
+    benchmark::DoNotOptimize(CivilDateOfJD(250.0 + static_cast<double>(day)));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CivilDateOfJDScattered);
+
 void BM_SlavicDateToJD(benchmark::State& state) {
   int day = 1, month = 0, year = 7400;
   for (auto _ : state) {
