@@ -42,9 +42,10 @@ constexpr std::uint32_t kJulianMarchDays = 32082;
 constexpr std::uint32_t kGregorianMarchDays = 32044;
 
 // Up to 28 February 6771 the single-precision steps of the reckoning truncate to the exact whole
-// numbers (365.25 x C stays below 2^22, or rounds to a half no whole number away, up to C = 11486;
-// the century quotient stays below 64), so whole-number arithmetic gives the same dates. From
-// 1 March 6771 on their rounding defines the date, and the reckoning's own steps are kept.
+// numbers (365.25 x C is exact below 2^22; above it, up to C = 11486, rounding drops at most a
+// quarter, which the truncation drops anyway; the century quotient stays below 64, where single
+// precision cannot round it up to a whole number), so whole-number arithmetic gives the same
+// dates. From 1 March 6771 on their rounding defines the date, and the reckoning's steps are kept.
 constexpr std::int64_t kLastWholeNumberDay = 4194175;
 
 // The civil date of day number z by the reckoning's own steps, single precision where it rounds.
@@ -111,11 +112,11 @@ TCivilDate CivilDateOfJD(double JD) {
   const std::int64_t z = Trunc(JD);
   if (z < 0 || z > kLastWholeNumberDay) return ReckonedCivilDate(z);
 
-  // Days are counted from 1 March -4800, which begins a 400-year circle of both calendars, so the
-  // leap day closes its year. In quarter days a Gregorian century is 146097 long on the mean and
-  // a Julian 4-year circle 1461; 4 x days + 3 over them gives the whole centuries and years gone,
-  // the leap day (or the longer century) falling at the end. The Gregorian side first splits off
-  // its centuries, then both count years of 365.25 days and months from March.
+  // Days are counted from 1 March -4800, where a 400-year circle of the Gregorian calendar and a
+  // 4-year circle of the Julian one begin, so every leap day closes its year. In quarter days a
+  // Gregorian century lasts 146097 (the last of four one day more) and a 4-year circle 1461 (the
+  // last year one day more); 4 x days + 3 divided by them gives the whole centuries and years
+  // gone. The Gregorian side first splits off its centuries; then both count years and months.
   const auto n = static_cast<std::uint32_t>(z);
   std::uint32_t days;      // from 1 March of the first year of the century (Julian: of -4800)
   std::uint32_t centuries;
