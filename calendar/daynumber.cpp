@@ -37,6 +37,44 @@ std::int64_t MonthDays(std::int64_t m) {
   return 306001 * m / 10000;
 }
 
+// Day numbers from 1 March -4800 to day number 0, in the Julian and in the Gregorian calendar.
+constexpr std::uint32_t kJulianMarchDays = 32082;
+constexpr std::uint32_t kGregorianMarchDays = 32044;
+
+// Up to 28 February 6771 the single-precision steps of the reckoning truncate to the exact whole
+// numbers (365.25 x C is exact below 2^22; above it, up to C = 11486, rounding drops at most a
+// quarter, which the truncation drops anyway; the century quotient stays below 64, where single
+// precision cannot round it up to a whole number), so whole-number arithmetic gives the same
+// dates. From 1 March 6771 on their rounding defines the date, and the reckoning's steps are kept.
+constexpr std::int64_t kLastWholeNumberDay = 4194175;
+
+// The civil date of day number z by the reckoning's own steps, single precision where it rounds.
+TCivilDate ReckonedCivilDate(std::int64_t z) {
+  std::int64_t g = 0;  // Julian
+  if (z >= kFirstGregorianDay) {
+    const float diff = static_cast<float>(z) - 1867216.25f;
+    const float centuries = diff / 36524.25f;
+    const std::int64_t alpha = Trunc(centuries);
+    g = alpha - alpha / 4 + 1;
+  }
+
+  const std::int64_t b = z + g + 1524;
+  // Trunc((b - 122.1) / 365.25) and Trunc((b - dd) / 30.6001) in whole numbers: neither quotient
+  // is ever a whole number but 0 (the remainders of 100 b - 12210 by 36525 are 15 and more, those
+  // of 10000 (b - dd) by 306001 are 0 only for b = dd), so the integer divisions, which truncate
+  // toward zero as well, give the same whole parts as the real divisions.
+  const std::int64_t c = (100 * b - 12210) / 36525;
+  const std::int64_t dd = TruncSingleProduct(c);
+  const std::int64_t e = 10000 * (b - dd) / 306001;
+
+  TCivilDate date;
+  date.Day = static_cast<int>(b - dd - MonthDays(e));
+  date.Month = static_cast<int>((e - 2) % 12);
+  date.Year = static_cast<int>(c - 4716 + e / 14);
+  date.Weekday = static_cast<int>(z % 7);  // day number 0 was a Monday
+  return date;
+}
+
 }  // namespace
 
 double CivilDateToJD(int Day, int Month, int Year, bool Evening) {
@@ -72,29 +110,35 @@ double SlavicDateToJD(int Day, int Month, int Year, bool Evening) {
 
 TCivilDate CivilDateOfJD(double JD) {
   const std::int64_t z = Trunc(JD);
+  if (z < 0 || z > kLastWholeNumberDay) return ReckonedCivilDate(z);
 
-  std::int64_t g = 0;  // Julian
-  if (z >= kFirstGregorianDay) {
-    const float diff = static_cast<float>(z) - 1867216.25f;
-    const float centuries = diff / 36524.25f;
-    const std::int64_t alpha = Trunc(centuries);
-    g = alpha - alpha / 4 + 1;
+  // Days are counted from 1 March -4800, where a 400-year circle of the Gregorian calendar and a
+  // 4-year circle of the Julian one begin, so every leap day closes its year. In quarter days a
+  // Gregorian century lasts 146097 (the last of four one day more) and a 4-year circle 1461 (the
+  // last year one day more); 4 x days + 3 divided by them gives the whole centuries and years
+  // gone. The Gregorian side first splits off its centuries; then both count years and months.
+  const auto n = static_cast<std::uint32_t>(z);
+  std::uint32_t days;      // from 1 March of the first year of the century (Julian: of -4800)
+  std::uint32_t centuries;
+  if (n >= kFirstGregorianDay) {
+    const std::uint32_t quarters = 4 * (n + kGregorianMarchDays) + 3;
+    centuries = quarters / 146097;
+    days = quarters % 146097 / 4;
+  } else {
+    centuries = 0;
+    days = n + kJulianMarchDays;
   }
-
-  const std::int64_t b = z + g + 1524;
-  // Trunc((b - 122.1) / 365.25) and Trunc((b - dd) / 30.6001) in whole numbers: neither quotient
-  // is ever a whole number but 0 (the remainders of 100 b - 12210 by 36525 are 15 and more, those
-  // of 10000 (b - dd) by 306001 are 0 only for b = dd), so the integer divisions, which truncate
-  // toward zero as well, give the same whole parts as the real divisions.
-  const std::int64_t c = (100 * b - 12210) / 36525;
-  const std::int64_t dd = TruncSingleProduct(c);
-  const std::int64_t e = 10000 * (b - dd) / 306001;
+  const std::uint32_t quarters = 4 * days + 3;
+  const std::uint32_t years = quarters / 1461;
+  const std::uint32_t dayOfYear = quarters % 1461 / 4;    // 0 is 1 March
+  const std::uint32_t month = (5 * dayOfYear + 2) / 153;  // 0 is March, 11 February
+  const bool nextYear = month >= 10;                      // January and February
 
   TCivilDate date;
-  date.Day = static_cast<int>(b - dd - MonthDays(e));
-  date.Month = static_cast<int>((e - 2) % 12);
-  date.Year = static_cast<int>(c - 4716 + e / 14);
-  date.Weekday = static_cast<int>(z % 7);  // day number 0 was a Monday
+  date.Day = static_cast<int>(dayOfYear - (153 * month + 2) / 5 + 1);
+  date.Month = static_cast<int>(nextYear ? month - 10 : month + 2);
+  date.Year = static_cast<int>(100 * centuries + years + nextYear) - 4800;
+  date.Weekday = static_cast<int>(n % 7);  // day number 0 was a Monday
   return date;
 }
 
