@@ -25,6 +25,7 @@ class QPainter;
 
 namespace zorevik {
 
+class AlphaPicture;
 class ResourceStream;
 
 enum class PenStyle { Solid, Dotted };  // Dotted: dots and gaps one pen width long
@@ -94,8 +95,9 @@ public:
 
     // Blends `source` onto this picture at (x, y) by the source's alpha times opacity / 255.
     void PutImage(int x, int y, const Picture &source, std::uint8_t opacity = 255);
-    // The same, changing only the pixels inside `within` (this picture's coordinates).
-    void PutImage(int x, int y, const Picture &source, const QRect &within);
+    // Blends a shadow at (x, y), changing only the pixels inside `within` (this picture's
+    // coordinates): the pixels PutImage gives for the black picture of the shadow's alpha.
+    void PutShadow(int x, int y, const AlphaPicture &shadow, const QRect &within);
     // Copies `source` into this picture at (x, y); its pixels replace this picture's there, alpha
     // included. Parts outside this picture are dropped.
     void CopyImage(int x, int y, const Picture &source);

@@ -2,6 +2,8 @@
 // transparent, so a blur lets the edges of a picture fade.
 #include "platform/picture.h"
 
+#include "platform/alphapicture.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,9 +11,6 @@
 #include <numbers>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace zorevik {
 namespace {
@@ -101,179 +100,6 @@ void BoxPassColumns(Picture &pic, int h, const Region &r)
     }
 }
 
-// The box passes of a picture whose colour channels are all 0 (a black shadow): only alpha varies,
-// so it alone is summed, in a plane of bytes of the region. Each division rounds as in the
-// four-channel passes, so the result is the same. Every output byte is the sum of its window
-// divided, so sixteen of them are worked at once: rows are padded with zeros so that no window
-// needs a bound.
-class AlphaPlane {
-public:
-    static constexpr int kMaxHalf = 64;  // larger boxes take the plain running sums
-
-    AlphaPlane(const Picture &pic, const Region &r)
-        : r_(r), w_(r.x1 - r.x0), h_(r.y1 - r.y0), stride_((w_ + 15) / 16 * 16),
-          a_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(h_), 0)
-    {
-        for (int y = 0; y < h_; ++y) {
-            const QRgb *row = pic.Row(r.y0 + y) + r.x0;
-            unsigned char *dst = Line(y);
-            for (int x = 0; x < w_; ++x)
-                dst[x] = static_cast<unsigned char>(qAlpha(row[x]));
-        }
-    }
-
-    // (sum + window / 2) / window for the sums of a window of bytes.
-    struct Divider {
-        explicit Divider(int window) : Divider(window, true) {}
-        Divider(int window, bool checked)
-            : window(window), half(static_cast<std::uint32_t>(window / 2)),
-              reciprocal(static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(window) - 1) /
-                                                    static_cast<std::uint64_t>(window))),
-              reciprocal16(static_cast<std::uint16_t>((65536 + window - 1) / window))
-        {
-            if (!checked)
-                return;
-            exact16 = window <= 2 * kMaxHalf + 1 && SixteenExact()[static_cast<std::size_t>(window)];
-        }
-        // For each window, whether the sixteen-bit multiplier gives the exact quotient for every
-        // sum a window of bytes can have; worked out once.
-        static const std::array<bool, 2 * kMaxHalf + 2> &SixteenExact()
-        {
-            static const std::array<bool, 2 * kMaxHalf + 2> exact = [] {
-                std::array<bool, 2 * kMaxHalf + 2> e{};
-                for (int window = 1; window <= 2 * kMaxHalf + 1; ++window) {
-                    Divider d(window, false);
-                    bool ok = 255 * window + window / 2 < 65536;
-                    for (int sum = 0; ok && sum <= 255 * window; ++sum)
-                        ok = d.Sixteen(static_cast<std::uint32_t>(sum)) == d(sum);
-                    e[static_cast<std::size_t>(window)] = ok;
-                }
-                return e;
-            }();
-            return exact;
-        }
-        unsigned char operator()(int sum) const
-        {
-            return static_cast<unsigned char>(
-                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(sum) + half) * reciprocal) >> 32);
-        }
-        unsigned char Sixteen(std::uint32_t sum) const
-        {
-            return static_cast<unsigned char>(((sum + half) * reciprocal16) >> 16);
-        }
-        int window;
-        std::uint32_t half, reciprocal;
-        std::uint16_t reciprocal16;
-        bool exact16 = false;
-    };
-
-    void PassRows(int h)
-    {
-        const Divider divide(2 * h + 1);
-        // the line with h transparent pixels before it and enough after it for whole blocks
-        std::vector<unsigned char> line(static_cast<std::size_t>(stride_ + 2 * h + 16), 0);
-        for (int y = 0; y < h_; ++y) {
-            unsigned char *row = Line(y);
-            std::copy(row, row + w_, line.begin() + h);
-            if (Vectorised(h, divide)) {
-                SumRowsOf16(line.data(), 1, 2 * h + 1, divide, row);
-                std::fill(row + w_, row + stride_, 0);
-                continue;
-            }
-            int sum = 0;
-            for (int i = 0; i < 2 * h + 1; ++i)
-                sum += line[static_cast<std::size_t>(i)];
-            for (int i = 0; i < w_; ++i) {
-                row[i] = divide(sum);
-                sum += line[static_cast<std::size_t>(i + 2 * h + 1)] - line[static_cast<std::size_t>(i)];
-            }
-        }
-    }
-
-    void PassColumns(int h)
-    {
-        const Divider divide(2 * h + 1);
-        // the plane with h transparent rows above and below it
-        std::vector<unsigned char> source(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(h_ + 2 * h), 0);
-        std::copy(a_.begin(), a_.end(), source.begin() + static_cast<std::ptrdiff_t>(h) * stride_);
-        if (Vectorised(h, divide)) {
-            for (int y = 0; y < h_; ++y)
-                for (int x = 0; x < stride_; x += 16)
-                    SumRowsOf16(&source[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(x)],
-                                stride_, 2 * h + 1, divide, Line(y) + x);
-            return;
-        }
-        std::vector<int> sums(static_cast<std::size_t>(w_), 0);
-        for (int y = 0; y < 2 * h + 1; ++y)
-            for (int x = 0; x < w_; ++x)
-                sums[static_cast<std::size_t>(x)] += source[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(x)];
-        for (int y = 0; y < h_; ++y) {
-            unsigned char *row = Line(y);
-            const unsigned char *leaving = &source[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_)];
-            const unsigned char *entering = leaving + static_cast<std::size_t>(2 * h + 1) * static_cast<std::size_t>(stride_);
-            const bool last = y + 1 == h_;
-            for (int x = 0; x < w_; ++x) {
-                row[x] = divide(sums[static_cast<std::size_t>(x)]);
-                if (!last)
-                    sums[static_cast<std::size_t>(x)] += entering[x] - leaving[x];
-            }
-        }
-    }
-
-    void WriteTo(Picture &pic) const
-    {
-        for (int y = 0; y < h_; ++y) {
-            QRgb *row = pic.Row(r_.y0 + y) + r_.x0;
-            const unsigned char *src = &a_[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_)];
-            for (int x = 0; x < w_; ++x)
-                row[x] = static_cast<QRgb>(src[x]) << 24;
-        }
-    }
-
-private:
-    unsigned char *Line(int y) { return &a_[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_)]; }
-
-    static bool Vectorised(int h, const Divider &divide)
-    {
-#if defined(__SSE2__)
-        return h <= kMaxHalf && divide.exact16;
-#else
-        (void)h, (void)divide;
-        return false;
-#endif
-    }
-
-    // Sixteen outputs: out[i] = divide(sum over k < count of in[i + k * step]) for i < 16 (for a
-    // row, all the blocks of the row; `in` steps one byte or one line per term).
-    void SumRowsOf16(const unsigned char *in, int step, int count, const Divider &divide, unsigned char *out) const
-    {
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i half = _mm_set1_epi16(static_cast<short>(divide.half));
-        const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(divide.reciprocal16));
-        const int blocks = step == 1 ? stride_ / 16 : 1;
-        for (int b = 0; b < blocks; ++b) {
-            __m128i low = half, high = half;
-            const unsigned char *p = in + b * 16;
-            for (int k = 0; k < count; ++k, p += step) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-                low = _mm_add_epi16(low, _mm_unpacklo_epi8(v, zero));
-                high = _mm_add_epi16(high, _mm_unpackhi_epi8(v, zero));
-            }
-            low = _mm_mulhi_epu16(low, reciprocal);
-            high = _mm_mulhi_epu16(high, reciprocal);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + b * 16), _mm_packus_epi16(low, high));
-        }
-#else
-        (void)in, (void)step, (void)count, (void)divide, (void)out;
-#endif
-    }
-
-    Region r_;
-    int w_, h_, stride_;
-    std::vector<unsigned char> a_;
-};
-
 // Bilinear sample at a real position; transparent outside.
 Channels Sample(const Picture &pic, float x, float y)
 {
@@ -339,14 +165,11 @@ Picture Picture::RadialBlurFast(int radius) const
 
     const int first = radius / 2, second = radius - first;
     if (black) {
-        AlphaPlane plane(out, region);
-        for (const int h : {first, second}) {
-            if (h <= 0)
-                continue;
-            plane.PassRows(h);
-            plane.PassColumns(h);
-        }
-        plane.WriteTo(out);
+        // only alpha varies: it alone is blurred, in a plane of bytes of the region
+        const QRect rect(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
+        AlphaPicture plane(out, rect);
+        plane.BlurFast(radius);
+        plane.WriteInto(out, rect.topLeft());
         return out;
     }
     for (const int h : {first, second}) {

@@ -1,102 +1,110 @@
-// Square-ended antialiased strokes drawn pixel by pixel, and the clipped copies that let a
-// picture be redrawn in parts.
+// Square-ended antialiased strokes drawn pixel by pixel, shadows put from alpha planes, and the
+// clipped copies that let a picture be redrawn in parts.
+#include "platform/alphapicture.h"
 #include "platform/picture.h"
 #include "platform/pixelblend.h"
+#include "platform/strokecoverage.h"
 
 #include <algorithm>
-#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zorevik {
 namespace {
 
-// One of the stroke's two slabs, |a * x + b| < h, as seen along a row; `inverse` is 1 / a, 0 when
-// the slab runs along the rows.
-struct Slab {
-    float a, inverse, h;
+#if defined(__SSE2__)
+// x * y / 255 rounded, lane by lane, as MulDiv255 (the products of bytes fit sixteen bits).
+inline __m128i MulDiv255x8(__m128i x, __m128i y)
+{
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
 
-    explicit Slab(float a_, float h_) : a(a_), inverse(std::fabs(a_) < 1e-6f ? 0.0f : 1.0f / a_), h(h_) {}
+// Four sixteen-bit values (lanes 0..3) each repeated over the four channels of its pixel: pixels
+// 0 and 1 in the first result, 2 and 3 in the second.
+inline void PerChannel(__m128i four, __m128i &first, __m128i &second)
+{
+    const __m128i pairs = _mm_unpacklo_epi16(four, four);  // v0 v0 v1 v1 v2 v2 v3 v3
+    first = _mm_unpacklo_epi32(pairs, pairs);
+    second = _mm_unpackhi_epi32(pairs, pairs);
+}
 
-    // Narrows [lo, hi] to about the x inside the slab for this b (the bounds only save work, so
-    // they need not be exact).
-    void Narrow(float b, float &lo, float &hi) const
-    {
-        if (inverse == 0.0f) {
-            if (std::fabs(b) >= h)
-                hi = lo - 1.0f;  // the row lies outside the slab
-            return;
-        }
-        const float t1 = (-h - b) * inverse, t2 = (h - b) * inverse;
-        lo = std::max(lo, std::min(t1, t2));
-        hi = std::min(hi, std::max(t1, t2));
-    }
-};
+inline __m128i FourBytes(const std::uint8_t *p)
+{
+    int four;
+    std::copy_n(p, 4, reinterpret_cast<std::uint8_t *>(&four));
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), _mm_setzero_si128());
+}
+#endif
 
 } // namespace
 
 void Picture::BlendSquareStroke(const SquareStroke &stroke, Rgba c, QPoint origin, const QRect &clip)
 {
-    if (IsEmpty() || !(stroke.width > 0.0f) || c.a == 0)
+    if (IsEmpty() || c.a == 0)
         return;
-    const QRect area = clip & QRect(origin, image_.size());
-    if (area.isEmpty())
-        return;
-
-    // The stroke's frame: its middle, the unit along it (any direction for a point) and across it.
-    const float dx = stroke.x2 - stroke.x1, dy = stroke.y2 - stroke.y1;
-    const float length = std::hypot(dx, dy);
-    const float ux = length > 0.0f ? dx / length : 1.0f, uy = length > 0.0f ? dy / length : 0.0f;
-    const float mx = (stroke.x1 + stroke.x2) / 2.0f, my = (stroke.y1 + stroke.y2) / 2.0f;
-    // Half the rectangle's extent along and across, plus the half pixel over which coverage fades.
-    const float reachAlong = length / 2.0f + stroke.width / 2.0f + 0.5f;
-    const float reachAcross = stroke.width / 2.0f + 0.5f;
-
-    const float ex = std::fabs(ux) * reachAlong + std::fabs(uy) * reachAcross;
-    const float ey = std::fabs(uy) * reachAlong + std::fabs(ux) * reachAcross;
-    const int top = std::max(area.top(), static_cast<int>(std::floor(my - ey)));
-    const int bottom = std::min(area.bottom(), static_cast<int>(std::ceil(my + ey)));
-    const int left = std::max(area.left(), static_cast<int>(std::floor(mx - ex)));
-    const int right = std::min(area.right(), static_cast<int>(std::ceil(mx + ex)));
-
-    const Slab alongSlab(ux, reachAlong), acrossSlab(-uy, reachAcross);
     uchar *const bits = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
-    for (int y = top; y <= bottom; ++y) {
-        const float py = static_cast<float>(y) - my;
-        // The pixel centres of the row inside both slabs, rounded outward. The bounds only save
-        // work: every pixel's coverage comes from its own distances alone.
-        float lo = static_cast<float>(left) - mx, hi = static_cast<float>(right) - mx;
-        alongSlab.Narrow(py * uy, lo, hi);
-        acrossSlab.Narrow(py * ux, lo, hi);
-        if (hi < lo)
-            continue;
-        const int x0 = std::max(left, static_cast<int>(std::floor(lo + mx)));
-        const int x1 = std::min(right, static_cast<int>(std::ceil(hi + mx)));
-        QRgb *row = reinterpret_cast<QRgb *>(bits + (y - origin.y()) * stride) - origin.x();
-        for (int x = x0; x <= x1; ++x) {
-            const float px = static_cast<float>(x) - mx;
-            const float along = reachAlong - std::fabs(px * ux + py * uy);
-            const float across = reachAcross - std::fabs(py * ux - px * uy);
-            if (along <= 0.0f || across <= 0.0f)
+    ForEachStrokeRun(stroke, clip & QRect(origin, image_.size()), [&](int y, int x0, int count, const std::uint8_t *coverage) {
+        QRgb *row = reinterpret_cast<QRgb *>(bits + (y - origin.y()) * stride) + (x0 - origin.x());
+        int i = 0;
+#if defined(__SSE2__)
+        // BlendColour four pixels at a time: the colour's part by the source alpha s, the
+        // destination's by 255 - s.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i colour = _mm_setr_epi16(c.b, c.g, c.r, 255, c.b, c.g, c.r, 255);
+        const __m128i alpha = _mm_set1_epi16(c.a), full = _mm_set1_epi16(255);
+        for (; i + 4 <= count; i += 4) {
+            const __m128i cover = FourBytes(coverage + i);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(cover, zero)) == 0xFFFF)
                 continue;
-            const float cover = std::min(along, 1.0f) * std::min(across, 1.0f);
-            const auto coverage = static_cast<std::uint32_t>(cover * 255.0f + 0.5f);
-            row[x] = BlendColour(row[x], c, coverage);
+            __m128i s01, s23;
+            PerChannel(MulDiv255x8(alpha, cover), s01, s23);
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i));
+            const __m128i d01 = _mm_unpacklo_epi8(d, zero), d23 = _mm_unpackhi_epi8(d, zero);
+            const __m128i o01 = _mm_add_epi16(MulDiv255x8(colour, s01), MulDiv255x8(d01, _mm_sub_epi16(full, s01)));
+            const __m128i o23 = _mm_add_epi16(MulDiv255x8(colour, s23), MulDiv255x8(d23, _mm_sub_epi16(full, s23)));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(row + i), _mm_packus_epi16(o01, o23));
         }
-    }
+#endif
+        for (; i < count; ++i)
+            row[i] = BlendColour(row[i], c, coverage[i]);
+    });
 }
 
-void Picture::PutImage(int x, int y, const Picture &source, const QRect &within)
+void Picture::PutShadow(int x, int y, const AlphaPicture &shadow, const QRect &within)
 {
-    if (IsEmpty() || source.IsEmpty())
+    if (IsEmpty())
         return;
-    const QRect area = within & QRect(0, 0, Width(), Height()) &
-                       QRect(x, y, source.Width(), source.Height());
+    const QRect area = within & QRect(0, 0, Width(), Height()) & QRect(x, y, shadow.Width(), shadow.Height());
     for (int row = area.top(); row <= area.bottom(); ++row) {
-        QRgb *d = Row(row);
-        const QRgb *s = source.Row(row - y) - x;
-        for (int col = area.left(); col <= area.right(); ++col)
-            if (const QRgb p = s[col]; p != 0)
-                d[col] = BlendOver(d[col], p, 255);
+        QRgb *d = Row(row) + area.left();
+        const std::uint8_t *a = shadow.Line(row - y) + (area.left() - x);
+        const int count = area.width();
+        int i = 0;
+#if defined(__SSE2__)
+        // Black at alpha a over a pixel: its channels times 255 - a, and a added to its alpha.
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+        const __m128i alphaOnly = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+        for (; i + 4 <= count; i += 4) {
+            const __m128i four = FourBytes(a + i);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(four, zero)) == 0xFFFF)
+                continue;
+            __m128i a01, a23;
+            PerChannel(four, a01, a23);
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+            const __m128i o01 = _mm_add_epi16(MulDiv255x8(_mm_unpacklo_epi8(p, zero), _mm_sub_epi16(full, a01)),
+                                              _mm_and_si128(a01, alphaOnly));
+            const __m128i o23 = _mm_add_epi16(MulDiv255x8(_mm_unpackhi_epi8(p, zero), _mm_sub_epi16(full, a23)),
+                                              _mm_and_si128(a23, alphaOnly));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(o01, o23));
+        }
+#endif
+        for (; i < count; ++i)
+            if (a[i] != 0)
+                d[i] = BlendOver(d[i], static_cast<QRgb>(a[i]) << 24, 255);
     }
 }
 

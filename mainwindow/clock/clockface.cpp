@@ -2,6 +2,8 @@
 
 #include "platform/painterthread.h"
 
+#include "platform/alphapicture.h"
+
 #include "calendar/mathutil.h"
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/settings.h"
@@ -305,12 +307,13 @@ void DrawMovingParts(Picture &face, const Picture &still, const HandStrokes hand
     const QRect whole(0, 0, face.Width(), face.Height());
     const QRect shadowArea = area.translated(-1, -1).adjusted(-blur, -blur, blur, blur) & whole;
     if (!shadowArea.isEmpty()) {
-        Picture shadow(shadowArea.width(), shadowArea.height());
-        for (int k = 0; k < 3; ++k)
-            shadow.BlendSquareStroke(Stroke(hands[k].tip, hands[k].innerA, k, hands[k].widthAB), kShadow,
-                                     shadowArea.topLeft(), shadowArea);
         try {
-            face.PutImage(shadowArea.x() + 1, shadowArea.y() + 1, shadow.RadialBlurFast(blur), area);
+            AlphaPicture shadow(shadowArea.width(), shadowArea.height());
+            for (int k = 0; k < 3; ++k)
+                shadow.BlendSquareStroke(Stroke(hands[k].tip, hands[k].innerA, k, hands[k].widthAB),
+                                         kShadow.a, shadowArea.topLeft(), shadowArea);
+            shadow.BlurFast(blur);
+            face.PutShadow(shadowArea.x() + 1, shadowArea.y() + 1, shadow, area);
         } catch (const std::exception &) {
             // the face goes on without its shadow
         }

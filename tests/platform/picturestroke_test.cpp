@@ -1,5 +1,6 @@
 // Our own square-ended strokes: their coverage, and that a stroke drawn piecewise on parts of a
 // canvas (the clock face redraws only what moved) gives the pixels of the stroke drawn whole.
+#include "platform/alphapicture.h"
 #include "platform/picture.h"
 
 #include <gtest/gtest.h>
@@ -109,16 +110,53 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(PictureStroke, PutImageWithinChangesOnlyTheRectangle)
+// A shadow put from an alpha plane gives the pixels of the black picture of its alpha put by
+// PutImage, over opaque, translucent and transparent pixels, and only inside the rectangle.
+TEST(PictureStroke, ShadowPutIsPutImageOfTheBlackPicture)
 {
-    Picture target(20, 20, RgbHex(0xFFFFFF));
-    const Picture shade(20, 20, RgbHex(0x000000, 128));
-    target.PutImage(3, 2, shade, QRect(5, 5, 4, 3));
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x) {
-            const bool inside = x >= 5 && x < 9 && y >= 5 && y < 8;
-            EXPECT_EQ(target.Pixel(x, y).r, inside ? 127 : 255) << x << ", " << y;
+    Picture base(23, 17);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 23; ++x)
+            base.SetPixel(x, y, RgbHex(static_cast<std::uint32_t>(0x102030 + 0x0B0907 * (x + 3 * y)),
+                                       static_cast<std::uint8_t>((x * 37 + y * 11) % 256)));
+    AlphaPicture shadow(19, 13);
+    Picture black(19, 13);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 19; ++x) {
+            const auto a = static_cast<std::uint8_t>(x == 0 ? 255 : (x * 29 + y * 53) % 256);
+            shadow.Line(y)[x] = a;
+            black.SetPixel(x, y, RgbHex(0x000000, a));
         }
+    const QRect within(4, 3, 14, 11);
+    Picture expected = base, put = base;
+    expected.PutImage(2, 1, black);
+    put.PutShadow(2, 1, shadow, within);
+    int differ = 0;
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 23; ++x)
+            differ += put.Row(y)[x] != (within.contains(x, y) ? expected : base).Row(y)[x];
+    EXPECT_EQ(differ, 0);
+}
+
+// A stroke on an alpha plane is the alpha of the same black stroke on a picture.
+TEST_P(PictureStrokeShapes, OnAnAlphaPlaneIsTheAlphaOfTheBlackStroke)
+{
+    const SquareStroke s = GetParam().stroke;
+    Picture picture(70, 75);
+    AlphaPicture plane(70, 75);
+    const QRect clip(3, 2, 66, 71);
+    for (int pass = 0; pass < 2; ++pass) {  // twice, so that strokes also fall on strokes
+        picture.BlendSquareStroke(s, RgbHex(0x000000, 96), {0, 0}, clip);
+        plane.BlendSquareStroke(s, 96, {0, 0}, clip);
+    }
+    int differ = 0, inked = 0;
+    for (int y = 0; y < 75; ++y)
+        for (int x = 0; x < 70; ++x) {
+            differ += picture.Pixel(x, y).a != plane.Line(y)[x];
+            inked += plane.Line(y)[x] != 0;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(inked, 0);
 }
 
 } // namespace

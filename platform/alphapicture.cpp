@@ -1,0 +1,227 @@
+#include "platform/alphapicture.h"
+
+#include "platform/pixelblend.h"
+#include "platform/strokecoverage.h"
+
+#include <algorithm>
+#include <array>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace zorevik {
+namespace {
+
+constexpr int kMaxHalf = 64;  // larger boxes take the plain running sums
+
+// (sum + window / 2) / window for the sums of a window of bytes, by a multiplication: with sums
+// below 2^16 and windows below 2^8 the rounded-up reciprocal gives the exact quotient.
+struct Divider {
+    explicit Divider(int window) : Divider(window, true) {}
+    Divider(int window, bool checked)
+        : half(static_cast<std::uint32_t>(window / 2)),
+          reciprocal(static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(window) - 1) /
+                                                static_cast<std::uint64_t>(window))),
+          reciprocal16(static_cast<std::uint16_t>((65536 + window - 1) / window))
+    {
+        if (checked)
+            exact16 = window <= 2 * kMaxHalf + 1 && SixteenExact()[static_cast<std::size_t>(window)];
+    }
+    std::uint8_t operator()(int sum) const
+    {
+        return static_cast<std::uint8_t>(
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(sum) + half) * reciprocal) >> 32);
+    }
+    std::uint8_t Sixteen(std::uint32_t sum) const
+    {
+        return static_cast<std::uint8_t>(((sum + half) * reciprocal16) >> 16);
+    }
+    // For each window, whether the sixteen-bit multiplier gives the exact quotient for every sum a
+    // window of bytes can have; worked out once.
+    static const std::array<bool, 2 * kMaxHalf + 2> &SixteenExact()
+    {
+        static const std::array<bool, 2 * kMaxHalf + 2> exact = [] {
+            std::array<bool, 2 * kMaxHalf + 2> e{};
+            for (int window = 1; window <= 2 * kMaxHalf + 1; ++window) {
+                const Divider d(window, false);
+                bool ok = 255 * window + window / 2 < 65536;
+                for (int sum = 0; ok && sum <= 255 * window; ++sum)
+                    ok = d.Sixteen(static_cast<std::uint32_t>(sum)) == d(sum);
+                e[static_cast<std::size_t>(window)] = ok;
+            }
+            return e;
+        }();
+        return exact;
+    }
+
+    std::uint32_t half, reciprocal;
+    std::uint16_t reciprocal16;
+    bool exact16 = false;
+};
+
+bool Vectorised(const Divider &divide)
+{
+#if defined(__SSE2__)
+    return divide.exact16;
+#else
+    (void)divide;
+    return false;
+#endif
+}
+
+// Sixteen outputs per block: out[i] = divide(sum over k < count of in[i + k * step]), for
+// `blocks` blocks of sixteen side by side.
+void SumBlocks(const std::uint8_t *in, int step, int count, int blocks, const Divider &divide, std::uint8_t *out)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(static_cast<short>(divide.half));
+    const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(divide.reciprocal16));
+    for (int b = 0; b < blocks; ++b) {
+        __m128i low = half, high = half;
+        const std::uint8_t *p = in + b * 16;
+        for (int k = 0; k < count; ++k, p += step) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            low = _mm_add_epi16(low, _mm_unpacklo_epi8(v, zero));
+            high = _mm_add_epi16(high, _mm_unpackhi_epi8(v, zero));
+        }
+        low = _mm_mulhi_epu16(low, reciprocal);
+        high = _mm_mulhi_epu16(high, reciprocal);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + b * 16), _mm_packus_epi16(low, high));
+    }
+#else
+    (void)in, (void)step, (void)count, (void)blocks, (void)divide, (void)out;
+#endif
+}
+
+} // namespace
+
+AlphaPicture::AlphaPicture(int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), stride_((width_ + 15) / 16 * 16),
+      alpha_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_), 0)
+{
+}
+
+AlphaPicture::AlphaPicture(const Picture &picture, const QRect &rect) : AlphaPicture(rect.width(), rect.height())
+{
+    for (int y = 0; y < height_; ++y) {
+        const QRgb *row = picture.Row(rect.y() + y) + rect.x();
+        std::uint8_t *dst = Line(y);
+        for (int x = 0; x < width_; ++x)
+            dst[x] = static_cast<std::uint8_t>(qAlpha(row[x]));
+    }
+}
+
+void AlphaPicture::WriteInto(Picture &picture, QPoint at) const
+{
+    for (int y = 0; y < height_; ++y) {
+        QRgb *row = picture.Row(at.y() + y) + at.x();
+        const std::uint8_t *src = Line(y);
+        for (int x = 0; x < width_; ++x)
+            row[x] = static_cast<QRgb>(src[x]) << 24;
+    }
+}
+
+void AlphaPicture::BlendSquareStroke(const SquareStroke &stroke, std::uint8_t alpha, QPoint origin, const QRect &clip)
+{
+    if (alpha == 0)
+        return;
+    ForEachStrokeRun(stroke, clip & QRect(origin, QSize(width_, height_)),
+                     [&](int y, int x0, int count, const std::uint8_t *coverage) {
+                         std::uint8_t *row = Line(y - origin.y()) + (x0 - origin.x());
+                         int i = 0;
+#if defined(__SSE2__)
+                         // eight at a time, in sixteen-bit lanes, as MulDiv255 below
+                         const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+                         const __m128i a = _mm_set1_epi16(alpha), round = _mm_set1_epi16(128);
+                         auto mulDiv255 = [&](__m128i x, __m128i y8) {
+                             const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y8), round);
+                             return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+                         };
+                         for (; i + 8 <= count; i += 8) {
+                             const __m128i cover = _mm_unpacklo_epi8(
+                                 _mm_loadl_epi64(reinterpret_cast<const __m128i *>(coverage + i)), zero);
+                             const __m128i d = _mm_unpacklo_epi8(
+                                 _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i)), zero);
+                             const __m128i s = mulDiv255(a, cover);
+                             const __m128i out = _mm_add_epi16(s, mulDiv255(d, _mm_sub_epi16(full, s)));
+                             _mm_storel_epi64(reinterpret_cast<__m128i *>(row + i), _mm_packus_epi16(out, zero));
+                         }
+#endif
+                         for (; i < count; ++i) {
+                             // black over black: only the alpha of BlendColour
+                             const std::uint32_t s = MulDiv255(alpha, coverage[i]);
+                             row[i] = static_cast<std::uint8_t>(s + MulDiv255(row[i], 255 - s));
+                         }
+                     });
+}
+
+void AlphaPicture::BlurFast(int radius)
+{
+    if (width_ == 0 || height_ == 0 || radius <= 0)
+        return;
+    const int first = radius / 2, second = radius - first;
+    for (const int h : {first, second}) {
+        if (h <= 0)
+            continue;
+        PassRows(h);
+        PassColumns(h);
+    }
+}
+
+// Every output byte is the sum of its window divided, so sixteen of them are worked at once:
+// rows are padded with zeros so that no window needs a bound.
+void AlphaPicture::PassRows(int h)
+{
+    const Divider divide(2 * h + 1);
+    const bool vectorised = h <= kMaxHalf && Vectorised(divide);
+    // the line with h transparent pixels before it and enough after it for whole blocks
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(stride_ + 2 * h + 16), 0);
+    for (int y = 0; y < height_; ++y) {
+        std::uint8_t *row = Line(y);
+        std::copy(row, row + width_, line.begin() + h);
+        if (vectorised) {
+            SumBlocks(line.data(), 1, 2 * h + 1, stride_ / 16, divide, row);
+            std::fill(row + width_, row + stride_, 0);
+            continue;
+        }
+        int sum = 0;
+        for (int i = 0; i < 2 * h + 1; ++i)
+            sum += line[static_cast<std::size_t>(i)];
+        for (int i = 0; i < width_; ++i) {
+            row[i] = divide(sum);
+            sum += line[static_cast<std::size_t>(i + 2 * h + 1)] - line[static_cast<std::size_t>(i)];
+        }
+    }
+}
+
+void AlphaPicture::PassColumns(int h)
+{
+    const Divider divide(2 * h + 1);
+    // the plane with h transparent lines above and below it
+    std::vector<std::uint8_t> source(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_ + 2 * h), 0);
+    std::copy(alpha_.begin(), alpha_.end(), source.begin() + static_cast<std::ptrdiff_t>(h) * stride_);
+    auto sourceLine = [&](int y) { return &source[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_)]; };
+    if (h <= kMaxHalf && Vectorised(divide)) {
+        for (int y = 0; y < height_; ++y)
+            SumBlocks(sourceLine(y), stride_, 2 * h + 1, stride_ / 16, divide, Line(y));
+        return;
+    }
+    std::vector<int> sums(static_cast<std::size_t>(width_), 0);
+    for (int y = 0; y < 2 * h + 1; ++y)
+        for (int x = 0; x < width_; ++x)
+            sums[static_cast<std::size_t>(x)] += sourceLine(y)[x];
+    for (int y = 0; y < height_; ++y) {
+        std::uint8_t *row = Line(y);
+        for (int x = 0; x < width_; ++x)
+            row[x] = divide(sums[static_cast<std::size_t>(x)]);
+        if (y + 1 == height_)
+            break;
+        const std::uint8_t *leaving = sourceLine(y), *entering = sourceLine(y + 2 * h + 1);
+        for (int x = 0; x < width_; ++x)
+            sums[static_cast<std::size_t>(x)] += entering[x] - leaving[x];
+    }
+}
+
+} // namespace zorevik

@@ -1,0 +1,126 @@
+// The coverage of a square-ended stroke, row by row, shared by the strokes drawn on pictures and
+// on alpha planes. Each pixel's coverage comes from the distances of its own centre to the
+// rectangle's sides alone, so a stroke drawn on parts of a canvas gives the pixels of the stroke
+// drawn on the whole.
+#pragma once
+
+#include "platform/picture.h"
+
+#include <QRect>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace zorevik {
+
+// floor and ceiling of a float within int's range, without a call into the maths library.
+inline int FloorToInt(float v)
+{
+    const int i = static_cast<int>(v);
+    return i - (static_cast<float>(i) > v);
+}
+inline int CeilToInt(float v)
+{
+    const int i = static_cast<int>(v);
+    return i + (static_cast<float>(i) < v);
+}
+
+// Calls row(y, x0, count, coverage) for each run of at most 256 pixels of a row of `area` (canvas
+// coordinates) that the stroke can touch, coverage[i] being that of pixel x0 + i in 0..255.
+template <class RowFn>
+void ForEachStrokeRun(const SquareStroke &stroke, const QRect &area, RowFn &&row)
+{
+    if (area.isEmpty() || !(stroke.width > 0.0f))
+        return;
+    // The stroke's frame: its middle, the unit along it (any direction for a point) and across it.
+    const float dx = stroke.x2 - stroke.x1, dy = stroke.y2 - stroke.y1;
+    const float length = std::hypot(dx, dy);
+    const float ux = length > 0.0f ? dx / length : 1.0f, uy = length > 0.0f ? dy / length : 0.0f;
+    const float mx = (stroke.x1 + stroke.x2) / 2.0f, my = (stroke.y1 + stroke.y2) / 2.0f;
+    // Half the rectangle's extent along and across, plus the half pixel over which coverage fades.
+    const float reachAlong = length / 2.0f + stroke.width / 2.0f + 0.5f;
+    const float reachAcross = stroke.width / 2.0f + 0.5f;
+
+    const float ex = std::fabs(ux) * reachAlong + std::fabs(uy) * reachAcross;
+    const float ey = std::fabs(uy) * reachAlong + std::fabs(ux) * reachAcross;
+    // (far outside the canvas the stroke is left out, so that every bound fits an int)
+    if (!(std::fabs(mx) + ex < 1e8f && std::fabs(my) + ey < 1e8f))
+        return;
+    const int top = std::max(area.top(), FloorToInt(my - ey));
+    const int bottom = std::min(area.bottom(), CeilToInt(my + ey));
+    const int left = std::max(area.left(), FloorToInt(mx - ex));
+    const int right = std::min(area.right(), CeilToInt(mx + ex));
+
+    // Each slab |a x + b| < h seen along a row narrows the run; the bounds only save work, so they
+    // need not be exact.
+    struct Slab {
+        float inverse, h;
+        void Narrow(float b, float &lo, float &hi) const
+        {
+            if (inverse == 0.0f) {
+                if (std::fabs(b) >= h)
+                    hi = lo - 1.0f;  // the row lies outside the slab
+                return;
+            }
+            const float t1 = (-h - b) * inverse, t2 = (h - b) * inverse;
+            lo = std::max(lo, std::min(t1, t2));
+            hi = std::min(hi, std::max(t1, t2));
+        }
+    };
+    auto inverse = [](float a) { return std::fabs(a) < 1e-6f ? 0.0f : 1.0f / a; };
+    const Slab along{inverse(ux), reachAlong}, across{inverse(-uy), reachAcross};
+
+    alignas(16) std::uint8_t coverage[256 + 4];
+    for (int y = top; y <= bottom; ++y) {
+        const float py = static_cast<float>(y) - my;
+        float lo = static_cast<float>(left) - mx, hi = static_cast<float>(right) - mx;
+        along.Narrow(py * uy, lo, hi);
+        across.Narrow(py * ux, lo, hi);
+        if (hi < lo)
+            continue;
+        const int x0 = std::max(left, FloorToInt(lo + mx));
+        const int x1 = std::min(right, CeilToInt(hi + mx));
+        for (int start = x0; start <= x1; start += 256) {
+            const int count = std::min(256, x1 - start + 1);
+            int i = 0;
+#if defined(__SSE2__)
+            // Four pixels at a time, with the operations of the single pixel below in the same
+            // order, so each pixel comes out the same either way.
+            const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+            const __m128 vux = _mm_set1_ps(ux), vuy = _mm_set1_ps(uy), vpy = _mm_set1_ps(py);
+            const __m128 vmx = _mm_set1_ps(mx), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+            const __m128 vAlong = _mm_set1_ps(reachAlong), vAcross = _mm_set1_ps(reachAcross);
+            const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+            const __m128 scale = _mm_set1_ps(255.0f), halfUnit = _mm_set1_ps(0.5f);
+            for (; i + 4 <= count; i += 4) {
+                const __m128 x = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(start + i), steps));
+                const __m128 px = _mm_sub_ps(x, vmx);
+                const __m128 a = _mm_sub_ps(
+                    vAlong, _mm_and_ps(_mm_add_ps(_mm_mul_ps(px, vux), _mm_mul_ps(vpy, vuy)), absMask));
+                const __m128 c = _mm_sub_ps(
+                    vAcross, _mm_and_ps(_mm_sub_ps(_mm_mul_ps(vpy, vux), _mm_mul_ps(px, vuy)), absMask));
+                const __m128 cover = _mm_mul_ps(_mm_max_ps(_mm_min_ps(a, one), zero),
+                                                _mm_max_ps(_mm_min_ps(c, one), zero));
+                const __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, scale), halfUnit));
+                const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128());
+                const int four = _mm_cvtsi128_si32(packed);
+                std::copy_n(reinterpret_cast<const std::uint8_t *>(&four), 4, coverage + i);
+            }
+#endif
+            for (; i < count; ++i) {
+                const float px = static_cast<float>(start + i) - mx;
+                const float a = reachAlong - std::fabs(px * ux + py * uy);
+                const float c = reachAcross - std::fabs(py * ux - px * uy);
+                const float cover = std::max(std::min(a, 1.0f), 0.0f) * std::max(std::min(c, 1.0f), 0.0f);
+                coverage[i] = static_cast<std::uint8_t>(static_cast<int>(cover * 255.0f + 0.5f));
+            }
+            row(y, start, count, static_cast<const std::uint8_t *>(coverage));
+        }
+    }
+}
+
+} // namespace zorevik
