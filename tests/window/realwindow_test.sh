@@ -15,6 +15,7 @@
 # With ZOREVIK_SHOTS naming a folder, pictures of the compact window and of the countdown are
 # written there.
 set -euo pipefail
+. "$(dirname "$(readlink -f "$0")")/../support/xsession.sh"
 
 exe=$(readlink -f "$1")
 settings_name="$(basename "$exe").xml"  # the executable's file name followed by ".xml"
@@ -42,33 +43,13 @@ fail() {
     exit 1
 }
 
-# Never the developer's display.
-unset DISPLAY XAUTHORITY WAYLAND_DISPLAY SESSION_MANAGER
 export QT_QPA_PLATFORM=xcb
 # No sound device: the program stays silent whatever sound card the machine has.
 export ALSA_CONFIG_PATH="$(dirname "$(readlink -f "$0")")/../support/alsa-nodevice.conf"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
-# A free display: Xvfb picks it and writes its number to the file.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-started+=($!)
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-openbox >"$work/openbox.log" 2>&1 &
-started+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+xsession_start "$work" 1280x1024 openbox started || fail "$xsession_error"
 
 run="$work/run"
 mkdir "$run"

@@ -13,6 +13,7 @@ set -uo pipefail
 seconds=${1:-600}
 scale=${2:-1.0}
 top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/tests/support/xsession.sh"
 program=$(realpath "${3:-$top/build/app/zorevik}")
 [ -x "$program" ] || { echo "soak.sh: no program at $program (run make first)" >&2; exit 1; }
 RANDOM=${SOAK_SEED:-$$}
@@ -42,27 +43,18 @@ dump_state() {
     fi
 }
 fail() {
-    echo "soak.sh: FAIL after $(( $(date +%s) - start )) s: $*" >&2
+    echo "soak.sh: FAIL after $(( $(date +%s) - ${start:-$(date +%s)} )) s: $*" >&2
     tail -n 40 "$work/zorevik.log" >&2
     exit 1
 }
 
-unset XAUTHORITY WAYLAND_DISPLAY SESSION_MANAGER
 export QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
 export ALSA_CONFIG_PATH="$top/tests/support/alsa-nodevice.conf"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tests/support/lsan.supp}
 mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+xsession_start "$work" 1920x1200 openbox pids || fail "$xsession_error"
 
 run="$work/run"
 mkdir "$run"
