@@ -124,7 +124,7 @@ ended() {
 # A restart after a close that ended the program whole; when, and how long after the request.
 restarted() {
     restarts=$((restarts + 1))
-    why="$why at $(( $(date +%s) - start )) s ($(( $(date +%s) - last_close )) s after a close request);"
+    why="$why${why:+; }at $(( $(date +%s) - start )) s, $(( $(date +%s) - last_close )) s after a close request"
     start_app
 }
 # A key sequence for a window, or for the focused one. xdotool types by XTEST into the window
@@ -247,4 +247,4 @@ wait "$app"; code=$?
 [ "$code" = 0 ] || fail "the program ended with $code"
 whole_xml "$settings" || fail "the settings file is not whole XML after the close"
 report=$(sanitizer_report) && fail "a sanitizer reported: $report"
-echo "soak.sh: PASS: $seconds s at scale $scale, $checks checks; actions: $n_keys keys, $n_clicks clicks, $n_drags drags, $n_infos info windows, $n_modes mode keys, $n_closes close requests, $n_moves moves; $released key sequences released after xdotool died; $restarts restarts after uncancelled closes:${why:- none}; rss ${rss:-0} kB at the end, $baseline kB after 1 min"
+echo "soak.sh: PASS: $seconds s at scale $scale, $checks checks; actions: $n_keys keys, $n_clicks clicks, $n_drags drags, $n_infos info windows, $n_modes mode keys, $n_closes close requests, $n_moves moves; $released key sequences that xdotool did not finish, their keys released; $restarts restarts after uncancelled closes${why:+ (}${why}${why:+)}; rss ${rss:-0} kB at the end, $baseline kB after 1 min"
