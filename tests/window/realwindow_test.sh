@@ -2,7 +2,8 @@
 # The real program in a real X server: Xvfb on a free display with openbox as the window
 # manager, started in an empty temporary directory. Checks that the window comes up at its
 # design place and size, that the month grid shows its cells, that a size change keeps the aspect ratio, that Ctrl+Left and
-# Ctrl+Right change the mode, that Ctrl+S returns to today, that a close request of the window
+# Ctrl+Right change the mode, that Ctrl+S returns to today, that Ctrl+G puts the window on top
+# and back, shown in one native window, that a close request of the window
 # manager runs the exit countdown, which a key stops and which otherwise closes the program
 # within 4.5 s leaving the settings file with the window's state, and that a second start with
 # a prepared settings file (scale 1.5, compact) comes up at that size. Then settings that give no
@@ -217,6 +218,31 @@ for _ in $(seq 30); do
     sleep 0.1
 done
 [ "$(shown_date "$win")" = "$today" ] || fail "Ctrl+S left the date at '$(shown_date "$win")', not '$today'"
+
+# Ctrl+G puts the window above the others and a second Ctrl+G back among them: the window stays
+# where it is, the program's only one, with the keyboard focus (the second Ctrl+G reaches it
+# without being given the focus again); the close below then saves the place it stands at.
+window_on_top() {  # window_on_top <pid> <1 above the others, 0 not>: its visible window then
+    local id above
+    for _ in $(seq 50); do
+        id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then
+            above=$(xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_ABOVE || true)
+            [ "$above" = "$2" ] && { echo "$id"; return 0; }
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+focus "$win"
+for above in 1 0; do
+    xdotool key ctrl+g
+    win=$(window_on_top "$app" "$above") || fail "Ctrl+G did not make the window's on-top state $above"
+    expect_geometry "$win" "391 171 432 336"
+    sleep 1.5
+    [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tr '\n' ' ')" = "$win " ] ||
+        fail "after Ctrl+G the program's visible windows are '$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tr '\n' ' ')', not only $win"
+done
 
 # A key during the countdown keeps the program open; the main window is translucent while it
 # runs and opaque again after it.

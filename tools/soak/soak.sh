@@ -89,7 +89,7 @@ factor=$(awk -v s="$scale" 'BEGIN { print s + 0 }')
 at() { awk -v v="$1" -v f="$factor" 'BEGIN { printf "%d", v * f }'; }
 
 # The main window: the program's visible window whose caption shows the date ("18-e Бейлѣтъ
-# 7535, ..."); stay-on-top gives it a new native window, so it is looked up again each time.
+# 7535, ..."), looked up again each time in case its native window was replaced.
 find_main() {
     # Only the program draws on this private display, so its windows are found by their caption
     # (a new native window does not always carry the process id at once); the countdown window
@@ -128,10 +128,11 @@ restarted() {
     start_app
 }
 # A key sequence for a window, or for the focused one. xdotool types by XTEST into the window
-# that has the focus and sends the events to any other; when a key replaces the window (Ctrl+G
-# gives it a new native window), the release goes to the old window, xdotool dies on that and
-# leaves the keys held in the server, whose auto-repeat then goes on pressing them (Ctrl+G
-# again and again, a main window that is never there for long). What it left held is released.
+# that has the focus and sends the events to any other; when the window goes between the press
+# and the release (a key that replaced the native window did that), the release goes to a
+# window that is gone, xdotool dies on it and leaves the keys held in the server, whose
+# auto-repeat then goes on pressing them (a held Ctrl+G had the main window made anew twice a
+# second, never there for long). What it left held is released.
 #   key_to WINDOW|"" SEQUENCE...
 key_to() {
     local window=$1
