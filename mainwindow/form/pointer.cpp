@@ -77,10 +77,15 @@ void TMainForm::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
         break;
     case kVkG: {
         Settings.OnTop = !Settings.OnTop;
-        const bool shown = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, Settings.OnTop);
-        if (shown && !isVisible())
-            show();  // changing the style may hide the window
+        const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, Settings.OnTop);
+        if (QWindow *native = windowHandle(); native != nullptr && isVisible()) {
+            // The shown window changes its style in place: with a new native window its own
+            // record of where its frame stands came out off by the frame, and was saved so.
+            overrideWindowFlags(flags);
+            native->setFlags(flags);
+        } else {
+            setWindowFlags(flags);
+        }
         break;
     }
     default:
@@ -229,7 +234,7 @@ void TMainForm::PreviewControlEvent(QObject *watched, QEvent *event)
 void TMainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The native window may be new (a change of the stay-on-top style makes one); installing
+    // The native window may be new (a change of style while hidden makes one); installing
     // the filter again on the same one changes nothing.
     if (QWindow *native = windowHandle(); native != nullptr)
         native->installEventFilter(this);

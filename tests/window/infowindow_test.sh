@@ -6,6 +6,7 @@
 # hall's window, the same as a right click there.
 #   infowindow_test.sh <the zorevik executable>
 set -euo pipefail
+. "$(dirname "$(readlink -f "$0")")/../support/xsession.sh"
 
 exe=$(readlink -f "$1")
 work=$(mktemp -d)
@@ -32,32 +33,13 @@ fail() {
     exit 1
 }
 
-# Never the developer's display.
-unset DISPLAY XAUTHORITY WAYLAND_DISPLAY SESSION_MANAGER
 export QT_QPA_PLATFORM=xcb
 # No sound card: the program runs silently.
 export ALSA_CONFIG_PATH="$(dirname "$(readlink -f "$0")")/../support/alsa-nodevice.conf"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-started+=($!)
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-openbox >"$work/openbox.log" 2>&1 &
-started+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+xsession_start "$work" 1280x1024 openbox started || fail "$xsession_error"
 
 run="$work/run"
 mkdir "$run"

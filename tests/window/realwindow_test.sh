@@ -2,7 +2,8 @@
 # The real program in a real X server: Xvfb on a free display with openbox as the window
 # manager, started in an empty temporary directory. Checks that the window comes up at its
 # design place and size, that the month grid shows its cells, that a size change keeps the aspect ratio, that Ctrl+Left and
-# Ctrl+Right change the mode, that Ctrl+S returns to today, that a close request of the window
+# Ctrl+Right change the mode, that Ctrl+S returns to today, that Ctrl+G puts the window on top
+# and back, shown in one native window, that a close request of the window
 # manager runs the exit countdown, which a key stops and which otherwise closes the program
 # within 4.5 s leaving the settings file with the window's state, and that a second start with
 # a prepared settings file (scale 1.5, compact) comes up at that size. Then settings that give no
@@ -15,6 +16,7 @@
 # With ZOREVIK_SHOTS naming a folder, pictures of the compact window and of the countdown are
 # written there.
 set -euo pipefail
+. "$(dirname "$(readlink -f "$0")")/../support/xsession.sh"
 
 exe=$(readlink -f "$1")
 settings_name="$(basename "$exe").xml"  # the executable's file name followed by ".xml"
@@ -42,33 +44,13 @@ fail() {
     exit 1
 }
 
-# Never the developer's display.
-unset DISPLAY XAUTHORITY WAYLAND_DISPLAY SESSION_MANAGER
 export QT_QPA_PLATFORM=xcb
 # No sound device: the program stays silent whatever sound card the machine has.
 export ALSA_CONFIG_PATH="$(dirname "$(readlink -f "$0")")/../support/alsa-nodevice.conf"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
-# A free display: Xvfb picks it and writes its number to the file.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-started+=($!)
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-openbox >"$work/openbox.log" 2>&1 &
-started+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+xsession_start "$work" 1280x1024 openbox started || fail "$xsession_error"
 
 run="$work/run"
 mkdir "$run"
@@ -236,6 +218,31 @@ for _ in $(seq 30); do
     sleep 0.1
 done
 [ "$(shown_date "$win")" = "$today" ] || fail "Ctrl+S left the date at '$(shown_date "$win")', not '$today'"
+
+# Ctrl+G puts the window above the others and a second Ctrl+G back among them: the window stays
+# where it is, the program's only one, with the keyboard focus (the second Ctrl+G reaches it
+# without being given the focus again); the close below then saves the place it stands at.
+window_on_top() {  # window_on_top <pid> <1 above the others, 0 not>: its visible window then
+    local id above
+    for _ in $(seq 50); do
+        id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then
+            above=$(xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_ABOVE || true)
+            [ "$above" = "$2" ] && { echo "$id"; return 0; }
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+focus "$win"
+for above in 1 0; do
+    xdotool key ctrl+g
+    win=$(window_on_top "$app" "$above") || fail "Ctrl+G did not make the window's on-top state $above"
+    expect_geometry "$win" "391 171 432 336"
+    sleep 1.5
+    [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tr '\n' ' ')" = "$win " ] ||
+        fail "after Ctrl+G the program's visible windows are '$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tr '\n' ' ')', not only $win"
+done
 
 # A key during the countdown keeps the program open; the main window is translucent while it
 # runs and opaque again after it.

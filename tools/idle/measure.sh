@@ -10,6 +10,7 @@ scale=${1:-1.0}
 seconds=${2:-60}
 warmup=${WARMUP:-5}
 top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/tests/support/xsession.sh"
 program=$(realpath "${3:-$top/build/app/zorevik}")
 [ -x "$program" ] || { echo "measure.sh: no program at $program (run make first)" >&2; exit 1; }
 
@@ -22,12 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+xsession_start "$work" 1920x1200 none pids || { echo "measure.sh: $xsession_error" >&2; exit 1; }
 export HOME="$work" XDG_RUNTIME_DIR="$work"
 
 cat >"$work/$(basename "$program").xml" <<XML

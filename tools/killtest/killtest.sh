@@ -14,6 +14,7 @@
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/tests/support/xsession.sh"
 exe=$(realpath "${1:-$top/build/app/zorevik}")
 trials=${2:-500}
 [ -x "$exe" ] || { echo "killtest.sh: no program at $exe (run make first)" >&2; exit 1; }
@@ -36,26 +37,12 @@ fail() {
     exit 1
 }
 
-unset DISPLAY XAUTHORITY WAYLAND_DISPLAY SESSION_MANAGER
 export QT_QPA_PLATFORM=xcb
 export ALSA_CONFIG_PATH="$top/tests/support/alsa-nodevice.conf"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-started+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-started+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+xsession_start "$work" 1280x1024 openbox started || fail "$xsession_error"
 
 run="$work/run"
 mkdir "$run"

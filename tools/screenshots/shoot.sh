@@ -16,6 +16,7 @@ if [ "${1:-}" = "--info" ]; then
 fi
 
 top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/tests/support/xsession.sh"
 program=$(realpath "${1:-$top/build/app/zorevik}")
 out=$(mkdir -p "${2:-$top/build/screenshots}" && realpath "${2:-$top/build/screenshots}")
 [ -x "$program" ] || { echo "shoot.sh: no program at $program (run make first)" >&2; exit 1; }
@@ -29,12 +30,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+xsession_start "$work" 1920x1200 none pids || { echo "shoot.sh: $xsession_error" >&2; exit 1; }
 export HOME="$work" XDG_RUNTIME_DIR="$work"
 
 # Starts the program in its own folder with the given scale, waits for its window and a few

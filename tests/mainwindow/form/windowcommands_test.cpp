@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 using namespace zorevik;
@@ -341,6 +342,31 @@ TEST_F(WindowCommands, CtrlGSwitchesStayingOnTop)
     EXPECT_FALSE(Settings.OnTop);
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(form->isVisible());
+}
+
+// The shown window changes its style in place: its native window (with the focus and the place
+// the window manager gave it) lives on and is told of each change, while the window is never
+// hidden in between.
+TEST_F(WindowCommands, CtrlGChangesTheShownWindowInPlace)
+{
+    Start();
+    const QPointer<QWindow> native = form->windowHandle();
+    ASSERT_FALSE(native.isNull());
+    int hides = 0;
+    const QMetaObject::Connection watch = QObject::connect(
+        native.data(), &QWindow::visibleChanged, form, [&](bool shown) { hides += shown ? 0 : 1; });
+    for (const bool onTop : {true, false, true}) {
+        SCOPED_TRACE(onTop ? "on top" : "not on top");
+        Key(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(Settings.OnTop, onTop);
+        ASSERT_FALSE(native.isNull()) << "Ctrl+G replaced the native window";
+        EXPECT_EQ(form->windowHandle(), native.data());
+        EXPECT_EQ(native->flags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+        EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+        EXPECT_TRUE(form->isVisible());
+    }
+    QObject::disconnect(watch);  // the window's end hides it
+    EXPECT_EQ(hides, 0);
 }
 
 }  // namespace
