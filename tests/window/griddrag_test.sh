@@ -5,60 +5,11 @@
 # thirds of its width settles on the next year, which the Slavic year box shows. The boxes are
 # compared as pictures: a box changes with its month or year and comes back with it.
 #   griddrag_test.sh <the zorevik executable>
-set -euo pipefail
-. "$(dirname "$(readlink -f "$0")")/../support/xsession.sh"
+. "$(dirname "$(readlink -f "$0")")/windowtest.sh" "$1"
 
-exe=$(readlink -f "$1")
-work=$(mktemp -d)
-started=()
+start_program
 
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${started[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
-    done
-    exit 1
-}
-
-export QT_QPA_PLATFORM=xcb
-# No sound card: the program runs silently.
-export ALSA_CONFIG_PATH="$(dirname "$(readlink -f "$0")")/../support/alsa-nodevice.conf"
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-
-xsession_start "$work" 1280x1024 openbox started || fail "$xsession_error"
-
-run="$work/run"
-mkdir "$run"
-(cd "$run" && exec "$exe") >"$work/zorevik.log" 2>&1 &
-app=$!
-started+=("$app")
-
-# The program's visible windows, the main window first.
-visible_windows() {
-    xdotool search --onlyvisible --pid "$app" 2>/dev/null || true
-}
-
-main=""
-for _ in $(seq 100); do
-    main=$(visible_windows | head -n1)
-    [ -n "$main" ] && break
-    sleep 0.1
-done
-[ -n "$main" ] || fail "no window of the program appeared"
+main=$(window_of "$app") || fail "no window of the program appeared"
 
 # The main window's client area on the screen, and the month grid and the Slavic boxes at the
 # design size (the window starts at its design size).

@@ -15,63 +15,8 @@
 #   realwindow_test.sh <the zorevik executable>
 # With ZOREVIK_SHOTS naming a folder, pictures of the compact window and of the countdown are
 # written there.
-set -euo pipefail
-. "$(dirname "$(readlink -f "$0")")/../support/xsession.sh"
-
-exe=$(readlink -f "$1")
+. "$(dirname "$(readlink -f "$0")")/windowtest.sh" "$1"
 settings_name="$(basename "$exe").xml"  # the executable's file name followed by ".xml"
-work=$(mktemp -d)
-started=()
-
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${started[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
-    done
-    exit 1
-}
-
-export QT_QPA_PLATFORM=xcb
-# No sound device: the program stays silent whatever sound card the machine has.
-export ALSA_CONFIG_PATH="$(dirname "$(readlink -f "$0")")/../support/alsa-nodevice.conf"
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-
-xsession_start "$work" 1280x1024 openbox started || fail "$xsession_error"
-
-run="$work/run"
-mkdir "$run"
-
-app=""
-start_program() {
-    (cd "$run" && exec "$exe") >"$work/zorevik.log" 2>&1 &
-    app=$!
-    started+=("$app")
-}
-
-# The program's visible window, found by its process (the caption changes with the clock).
-window_of() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 
 # "left top width height" of a window: the frame's position (the window's own position minus
 # its place in the frame), the client's size.
