@@ -172,7 +172,22 @@ Picture SunPartPicture(const Picture &Sun, int Width, int Height, float SunHeigh
     if (f < 0.0f)
         f = 0.0f;
     const int dx = static_cast<int>(Round(static_cast<float>(Width) * f / 2.0f));
-    const Picture stretched = Sun.Resample(Width + 2 * dx, Height, ResampleMode::Fine);
+    // The stretch changes only when its size does (a pixel every quarter of an hour or so), and
+    // the fine resampling of the sun costs milliseconds: the last one is kept (GUI thread only).
+    static struct {
+        qint64 source = 0;
+        int width = 0, height = 0;
+        Picture picture;
+    } last;
+    const int width = Width + 2 * dx;
+    if (last.picture.IsEmpty() || last.source != Sun.Image().cacheKey() || last.width != width ||
+        last.height != Height) {
+        last.picture = Sun.Resample(width, Height, ResampleMode::Fine);
+        last.source = Sun.Image().cacheKey();
+        last.width = width;
+        last.height = Height;
+    }
+    const Picture &stretched = last.picture;
     const int rows = static_cast<int>(Round(static_cast<float>(Height) * SunHeight)) + 1;
     return stretched.GetPart(dx, 0, Width + dx, rows).RadialBlurFast(3);
 }

@@ -419,6 +419,22 @@ TEST(SunPartPictureTest, ALowSunIsStretchedAndCutAtItsHeight)
     EXPECT_LT(high.Pixel(76, 76).a, high.Pixel(76, 38).a);
 }
 
+// The stretched sun is kept between calls: another sun picture of the same size, or a changed
+// one, is stretched anew, and the same sun at the same size gives what it gave.
+TEST(SunPartPictureTest, AnotherOrAChangedSunIsStretchedAnew)
+{
+    const Picture yellow(256, 256, Rgba{255, 200, 0, 255});
+    const Picture first = SunPartPicture(yellow, 152, 76, 0.4f);
+    const Picture blue(256, 256, Rgba{0, 0, 255, 255});
+    EXPECT_EQ(SunPartPicture(blue, 152, 76, 0.4f).Pixel(76, 10).b, 255);
+    EXPECT_EQ(SunPartPicture(yellow, 152, 76, 0.4f).Pixel(76, 10), first.Pixel(76, 10));
+
+    Picture changing = yellow;
+    EXPECT_EQ(SunPartPicture(changing, 152, 76, 0.4f).Pixel(76, 10).b, 0);
+    changing.Fill(Rgba{0, 255, 0, 255});
+    EXPECT_EQ(SunPartPicture(changing, 152, 76, 0.4f).Pixel(76, 10).g, 255);
+}
+
 TEST_F(ClockTimerTest, TheSunPictureOfAPolarNightAndAPolarDay)
 {
     Settings.Latitude = 70.0f;
