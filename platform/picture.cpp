@@ -106,9 +106,10 @@ void Picture::CopyImage(int x, int y, const Picture &source)
 
 Picture Picture::GetPart(int left, int top, int right, int bottom) const
 {
-    Picture part(right - left, bottom - top);
-    part.CopyImage(-left, -top, *this);
-    return part;
+    if (right <= left || bottom <= top || IsEmpty())
+        return Picture(right - left, bottom - top);
+    // One copy of the rows; what lies outside this picture comes out 0, transparent.
+    return Picture(image_.copy(QRect(left, top, right - left, bottom - top)));
 }
 
 } // namespace zorevik

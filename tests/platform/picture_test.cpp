@@ -119,6 +119,13 @@ TEST(Picture, GetPartCutsARectangle)
     EXPECT_EQ(beyond.Pixel(0, 2), Blue);
     EXPECT_EQ(beyond.Pixel(0, 1), TransparentColour);
     EXPECT_EQ(beyond.Pixel(2, 2), TransparentColour);
+
+    // wholly outside: a transparent picture of the rectangle's size; an empty one: nothing
+    const Picture outside = p.GetPart(20, 20, 23, 22);
+    ASSERT_EQ(outside.Width(), 3);
+    ASSERT_EQ(outside.Height(), 2);
+    EXPECT_EQ(outside.Pixel(1, 1), TransparentColour);
+    EXPECT_TRUE(p.GetPart(4, 4, 4, 6).IsEmpty());
 }
 
 TEST(Picture, DrawOntoACanvasOpaqueOrBlended)
