@@ -125,9 +125,14 @@ void SetDateFromJD(ShowDayWindow &Window, const TTextTables &Tables, float Scale
   }
 
   // A thread that is still rendering picks the new date up in its commit; no request is queued.
+  const bool sameMonth = ShownDate.SlvMonth == shownMonth && ShownDate.SlvYear == shownYear;
   if (WakeThread && Window.BmpThreadIdle() && !TodayPending) {
-    SameMonth = ShownDate.SlvMonth == shownMonth && ShownDate.SlvYear == shownYear;
+    SameMonth = sameMonth;
     Window.ResumeBmpThread();
+  } else if (WakeThread && !Window.BmpThreadIdle() && !sameMonth) {
+    // A thread woken for a page of the shown month may not have taken its round yet: it must
+    // draw the new month whole.
+    SameMonth = false;
   }
 }
 

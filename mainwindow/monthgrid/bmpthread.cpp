@@ -3,6 +3,7 @@
 #include "calendar/mathutil.h"
 #include "mainwindow/clock/clocktimer.h"
 #include "mainwindow/dateentry/dateboxes.h"
+#include "mainwindow/dateentry/dateentryrules.h"
 #include "mainwindow/dateentry/dateguards.h"
 #include "mainwindow/dateentry/showndate.h"
 #include "mainwindow/form/loading.h"
@@ -319,7 +320,13 @@ void TBmpThread::ApplySlavicDate()
 {
     {
         const UpdatingBoxesScope writingBoxes;
-        if (!SameMonthCopy) {
+        // A day typed during the round may stand for a day of another month (a day below 1):
+        // the boxes then show a month or year that is not the shown one, whatever the round drew.
+        const bool boxesShowTheMonth =
+            window_.BoxItemIndex(DateBoxId::SlvMon) == ShownDate.SlvMonth &&
+            ParseBoxInteger(window_.BoxText(DateBoxId::SlvYear), kDefaultSlavicYear) ==
+                ShownDate.SlvYear;
+        if (!SameMonthCopy || !boxesShowTheMonth) {
             window_.SetBoxItemIndex(DateBoxId::SlvMon, ShownDate.SlvMonth);
             window_.SetBoxText(DateBoxId::SlvYear, std::to_string(ShownDate.SlvYear));
         }

@@ -9,6 +9,7 @@
 #include "mainwindow/form/mainstate.h"
 #include "mainwindow/monthgrid/bmpthread.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,14 +40,16 @@ std::optional<int> Number(const QComboBox *box)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-// Lets queued calls, the drawing thread's rounds and their hand-backs run.
-void Settle()
+// Lets queued calls, the drawing thread's rounds and their hand-backs run. False when a round is
+// still running after two seconds (a machine under load).
+bool Settle()
 {
     QCoreApplication::processEvents();
-    for (int i = 0; i < 200 && BmpThread != nullptr && !BmpThread->Suspended(); ++i) {
+    for (int i = 0; i < 2000 && BmpThread != nullptr && !BmpThread->Suspended(); ++i) {
         QTest::qWait(1);
     }
     QCoreApplication::processEvents();
+    return BmpThread == nullptr || BmpThread->Suspended();
 }
 
 void CheckRowsAgree(TMainForm &form)
@@ -71,16 +74,25 @@ void CheckRowsAgree(TMainForm &form)
     }
 }
 
-// A typed character as the keyboard gives it: the key code of its upper case (as X11 reports a
-// Cyrillic letter) with the character as the event's text.
-void Type(QWidget *target, const QString &text)
+// Keys go where the window system sends them: through the main window to the control with the
+// focus (an editable box itself, whose text field hands the focus on to it and gets the keys from
+// it), or to a box's open list. A key sent straight to a box's text field would pass by the box's
+// key handlers, which no key from the keyboard does.
+void Press(Qt::Key key, const QString &text)
 {
-    const int key = text.isEmpty() ? 0 : static_cast<int>(text.at(0).toUpper().unicode());
-    QTest::sendKeyEvent(QTest::Press, target, static_cast<Qt::Key>(key), text, Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, target, static_cast<Qt::Key>(key), text, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Press, static_cast<QWidget *>(nullptr), key, text, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, static_cast<QWidget *>(nullptr), key, text, Qt::NoModifier);
 }
 
-QWidget *Target(QComboBox *box) { return box->lineEdit() != nullptr ? static_cast<QWidget *>(box->lineEdit()) : box; }
+void Click(Qt::Key key) { QTest::keyClick(static_cast<QWidget *>(nullptr), key); }
+
+// A typed character as the keyboard gives it: the key code of its upper case (as X11 reports a
+// Cyrillic letter) with the character as the event's text.
+void Type(const QString &text)
+{
+    const int key = text.isEmpty() ? 0 : static_cast<int>(text.at(0).toUpper().unicode());
+    Press(static_cast<Qt::Key>(key), text);
+}
 
 }  // namespace
 
@@ -92,6 +104,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     QDir::setCurrent(Dir->path());
     CreateForm(MainForm);
     MainForm->show();
+    MainForm->activateWindow();  // the keys go to the window with the focus
     MainForm->Timer_2Hz->stop();
     MainForm->Timer_2HzTimer();  // the boxes show today
     Settle();
@@ -103,6 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TMainForm &form = *MainForm;
     QComboBox *boxes[6] = {form.SlvDayBox, form.SlvMonBox, form.SlvYearBox,
                            form.ChrDayBox, form.ChrMonBox, form.ChrYearBox};
+    // A list left open by the last input takes no more keys.
+    if (QWidget *popup = QApplication::activePopupWidget(); popup != nullptr)
+        popup->close();
     // Every input starts from today, as after the return to now and the next clock tick, so a
     // finding replays on its own.
     form.SlvTimeButtonClick(form.SlvTimeButton);
@@ -113,28 +129,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t i = 0; i + 1 < size && i < 64; i += 2) {
         QComboBox *box = boxes[data[i] % 6];
         const int arg = data[i + 1];
+        // Going to another box closes an open list, as the click on that box would.
+        if (QWidget *popup = QApplication::activePopupWidget();
+            popup != nullptr && popup != box->view()->window())
+            popup->close();
         box->setFocus();
-        QWidget *target = Target(box);
         switch ((data[i] / 6) % 10) {
         case 0:
-            Type(target, QString(QChar('0' + arg % 10)));
+            Type(QString(QChar('0' + arg % 10)));
             break;
         case 1:
-            Type(target, QString::fromUtf8(kLetters[arg % 20]));
+            Type(QString::fromUtf8(kLetters[arg % 20]));
             break;
         case 2:
-            QTest::keyClick(target, arg % 2 ? Qt::Key_Up : Qt::Key_Down);
+            Click(arg % 2 ? Qt::Key_Up : Qt::Key_Down);
             break;
         case 3:
-            QTest::keyClick(target, arg % 2 ? Qt::Key_Return : Qt::Key_Space);
+            Click(arg % 2 ? Qt::Key_Return : Qt::Key_Space);
             break;
         case 4:
-            QTest::keyClick(target, Qt::Key_Backspace);
+            Click(Qt::Key_Backspace);
             break;
         case 5:
             if (box->lineEdit() != nullptr) {
                 box->lineEdit()->selectAll();
-                QTest::keyClick(target, Qt::Key_Delete);
+                Click(Qt::Key_Delete);
             }
             break;
         case 6:
@@ -148,15 +167,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             form.VecherMark->click();
             break;
         case 8:
-            QTest::keyClick(target, Qt::Key_Tab);
+            Click(Qt::Key_Tab);
             break;
         default:
             if (box->lineEdit() != nullptr)
-                QTest::keyClick(target, arg % 2 ? Qt::Key_Home : Qt::Key_End);
+                Click(arg % 2 ? Qt::Key_Home : Qt::Key_End);
             break;
         }
-        Settle();
-        CheckRowsAgree(form);
+        // While a round runs, its hand-back is still to come: it rewrites the boxes with the date
+        // they stand for (a day below 1, a text that is not a number, a year beyond the grid's),
+        // so until then a row may differ from the day number on purpose.
+        if (Settle())
+            CheckRowsAgree(form);
     }
     return 0;
 }

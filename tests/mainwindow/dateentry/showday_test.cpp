@@ -263,6 +263,19 @@ TEST_F(ShowDayTest, ABusyThreadOrAPendingTodayIsLeftAlone) {
   EXPECT_EQ(HeaderTexts.SlvDateText, "6 Рамхатъ, 7520");  // everything else was still written
 }
 
+TEST_F(ShowDayTest, ABusyThreadIsNotLeftDrawingAPageOfTheMonthBefore) {
+  Show(true, false, true, 2455830);  // 6 Рамхатъ 7520
+  SameMonth = true;                  // the round woken for a page of Рамхатъ
+  w.threadIdle = false;
+  Show(true, false, true, 2455831);  // another day of Рамхатъ: the page still fits
+  EXPECT_TRUE(SameMonth);
+  Show(true, false, false, 2455830 + 41);  // the hand-back asks for nothing
+  EXPECT_TRUE(SameMonth);
+  Show(true, false, true, 2455830 + 82);  // two months on: the whole picture
+  EXPECT_FALSE(SameMonth);
+  EXPECT_EQ(w.resumes, 1);
+}
+
 TEST_F(ShowDayTest, ANegativeHallKeepsTheHallLines) {
   Show(true, false, false, 2455825);
   Show(true, true, false, 1000);
