@@ -134,18 +134,14 @@ void AlphaPicture::BlendSquareStroke(const SquareStroke &stroke, std::uint8_t al
 #if defined(__SSE2__)
                          // eight at a time, in sixteen-bit lanes, as MulDiv255 below
                          const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-                         const __m128i a = _mm_set1_epi16(alpha), round = _mm_set1_epi16(128);
-                         auto mulDiv255 = [&](__m128i x, __m128i y8) {
-                             const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y8), round);
-                             return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-                         };
+                         const __m128i a = _mm_set1_epi16(alpha);
                          for (; i + 8 <= count; i += 8) {
                              const __m128i cover = _mm_unpacklo_epi8(
                                  _mm_loadl_epi64(reinterpret_cast<const __m128i *>(coverage + i)), zero);
                              const __m128i d = _mm_unpacklo_epi8(
                                  _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i)), zero);
-                             const __m128i s = mulDiv255(a, cover);
-                             const __m128i out = _mm_add_epi16(s, mulDiv255(d, _mm_sub_epi16(full, s)));
+                             const __m128i s = MulDiv255x8(a, cover);
+                             const __m128i out = _mm_add_epi16(s, MulDiv255x8(d, _mm_sub_epi16(full, s)));
                              _mm_storel_epi64(reinterpret_cast<__m128i *>(row + i), _mm_packus_epi16(out, zero));
                          }
 #endif

@@ -7,21 +7,10 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace zorevik {
 namespace {
 
 #if defined(__SSE2__)
-// x * y / 255 rounded, lane by lane, as MulDiv255 (the products of bytes fit sixteen bits).
-inline __m128i MulDiv255x8(__m128i x, __m128i y)
-{
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
 // Four sixteen-bit values (lanes 0..3) each repeated over the four channels of its pixel: pixels
 // 0 and 1 in the first result, 2 and 3 in the second.
 inline void PerChannel(__m128i four, __m128i &first, __m128i &second)

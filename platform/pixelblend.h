@@ -7,6 +7,10 @@
 #include <QRgb>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zorevik {
 
 // x * y / 255, rounded, for bytes.
@@ -50,5 +54,14 @@ inline QRgb BlendColour(QRgb dst, Rgba colour, std::uint32_t coverage)
                  static_cast<int>(MulDiv255(colour.b, s) + MulDiv255(qBlue(dst), inv)),
                  static_cast<int>(s + MulDiv255(qAlpha(dst), inv)));
 }
+
+#if defined(__SSE2__)
+// MulDiv255 lane by lane on sixteen-bit lanes holding bytes (their products fit sixteen bits).
+inline __m128i MulDiv255x8(__m128i x, __m128i y)
+{
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
 
 } // namespace zorevik
