@@ -6,6 +6,9 @@
 # WIDTHxHEIGHT; WM is "openbox" or "none"; PIDS names the caller's array that the ids of the
 # started servers are appended to, for its clean-up. On success DISPLAY is exported; on a
 # failure xsession_error says what did not start and the status is 1.
+#   trap 'xsession_cleanup FOLDER PIDS' EXIT
+# ends every process whose id PIDS holds (the servers and whatever the caller added) and removes
+# FOLDER.
 
 xsession_error=""
 
@@ -40,4 +43,13 @@ xsession_start() {
     done
     xsession_error="openbox did not start"
     return 1
+}
+
+xsession_cleanup() {
+    local folder=$1
+    local -n xsession_started=$2
+    local pid
+    for pid in "${xsession_started[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${xsession_started[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$folder"
 }

@@ -12,17 +12,7 @@ exe=$(readlink -f "$1")
 work=$(mktemp -d)
 started=()
 
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${started[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'xsession_cleanup "$work" started' EXIT
 trap 'exit 1' INT TERM
 
 fail() {

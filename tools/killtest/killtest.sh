@@ -22,13 +22,7 @@ settings_name="$(basename "$exe").xml"
 
 work=$(mktemp -d)
 started=()
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${started[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'xsession_cleanup "$work" started' EXIT
 trap 'exit 1' INT TERM
 
 fail() {
@@ -95,7 +89,7 @@ move_window() {
     fail "the window did not move (at $(frame_left_top "$win"))"
 }
 
-forget() {  # forget <pid>: no longer in the list of what cleanup ends
+forget() {  # forget <pid>: no longer in the list of what the clean-up ends
     local keep=() pid
     for pid in "${started[@]}"; do [ "$pid" = "$1" ] || keep+=("$pid"); done
     started=("${keep[@]}")

@@ -23,12 +23,7 @@ out=$(mkdir -p "${2:-$top/build/screenshots}" && realpath "${2:-$top/build/scree
 
 work=$(mktemp -d)
 pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'xsession_cleanup "$work" pids' EXIT
 
 xsession_start "$work" 1920x1200 none pids || { echo "shoot.sh: $xsession_error" >&2; exit 1; }
 export HOME="$work" XDG_RUNTIME_DIR="$work"

@@ -20,12 +20,7 @@ RANDOM=${SOAK_SEED:-$$}
 
 work=$(mktemp -d)
 pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'xsession_cleanup "$work" pids' EXIT
 # What the display and the program hold when the main window cannot be found: the window tree,
 # each of the program's windows with its caption, map state and geometry, and its threads.
 dump_state() {
