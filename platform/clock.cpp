@@ -71,7 +71,10 @@ void ResetClockForTesting() {
 }
 
 int SystemUtcOffsetSeconds() {
-  const time_t now = time(nullptr);
+  // The same clock as the local time, so the offset is the one in force at that moment.
+  timespec real{};
+  clock_gettime(CLOCK_REALTIME, &real);
+  const time_t now = real.tv_sec;
   tm local{};
   localtime_r(&now, &local);
   return static_cast<int>(local.tm_gmtoff);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <time.h>
 #include <string>
 
 using namespace zorevik;
@@ -36,6 +37,13 @@ private:
     std::string OldZone;
 };
 
+double RealTimeSeconds()
+{
+    timespec Now{};
+    clock_gettime(CLOCK_REALTIME, &Now);
+    return double(Now.tv_sec) + double(Now.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 TEST(SystemClock, UtcOffsetFollowsTheLocalZone)
@@ -61,11 +69,13 @@ TEST(SystemClock, LocalDateTimeCountsDaysFromTheEndOf1899)
     } Cases[] = {{"UTC0", 0.0}, {"UTC-3", 3.0 / 24.0}, {"EST5", -5.0 / 24.0}};
     for (const auto &C : Cases) {
         ZoneScope Scope(C.Zone);
-        const double Before = double(std::time(nullptr));
+        // Bounded by the clock the program reads: time() follows a coarser clock that can
+        // stand more than a second away from it (seen right after a virtual machine resumed).
+        const double Before = RealTimeSeconds() - 0.001;  // the count keeps whole milliseconds
         const double Now = NowLocalDateTime();
-        const double After = double(std::time(nullptr)) + 1.0;
+        const double After = RealTimeSeconds() + 0.001;
         // 1 January 1970 is day 25569 of that count.
-        EXPECT_GE(Now, Before / 86400.0 + 25569.0 + C.OffsetDays - 1e-9) << C.Zone;
+        EXPECT_GE(Now, Before / 86400.0 + 25569.0 + C.OffsetDays) << C.Zone;
         EXPECT_LE(Now, After / 86400.0 + 25569.0 + C.OffsetDays) << C.Zone;
     }
 }
