@@ -14,6 +14,8 @@ namespace zorevik {
 namespace {
 
 constexpr int kMaxHalf = 64;  // larger boxes take the plain running sums
+// Bytes past the last line, so that a block of sixteen read at the end of a run stays inside.
+constexpr std::size_t kSlack = 16 + 2 * kMaxHalf;
 
 // (sum + window / 2) / window for the sums of a window of bytes, by a multiplication: with sums
 // below 2^16 and windows below 2^8 the rounded-up reciprocal gives the exact quotient.
@@ -70,36 +72,132 @@ bool Vectorised(const Divider &divide)
 #endif
 }
 
-// Sixteen outputs per block: out[i] = divide(sum over k < count of in[i + k * step]), for
-// `blocks` blocks of sixteen side by side.
-void SumBlocks(const std::uint8_t *in, int step, int count, int blocks, const Divider &divide, std::uint8_t *out)
-{
 #if defined(__SSE2__)
+// The sums of sixteen windows of `Count` bytes each `step` apart (Count 0: `count` of them).
+template <int Count>
+inline void SumBlock(const std::uint8_t *p, std::ptrdiff_t step, int count, __m128i &low, __m128i &high)
+{
     const __m128i zero = _mm_setzero_si128();
+    const int n = Count > 0 ? Count : count;
+#pragma GCC unroll 16
+    for (int k = 0; k < n; ++k, p += step) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        low = _mm_add_epi16(low, _mm_unpacklo_epi8(v, zero));
+        high = _mm_add_epi16(high, _mm_unpackhi_epi8(v, zero));
+    }
+}
+
+template <int Count>
+void SumBlocksOf(const std::uint8_t *in, std::ptrdiff_t step, int count, int blocks, const Divider &divide,
+                 std::uint8_t *out)
+{
     const __m128i half = _mm_set1_epi16(static_cast<short>(divide.half));
     const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(divide.reciprocal16));
     for (int b = 0; b < blocks; ++b) {
         __m128i low = half, high = half;
-        const std::uint8_t *p = in + b * 16;
-        for (int k = 0; k < count; ++k, p += step) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            low = _mm_add_epi16(low, _mm_unpacklo_epi8(v, zero));
-            high = _mm_add_epi16(high, _mm_unpackhi_epi8(v, zero));
-        }
+        SumBlock<Count>(in + b * 16, step, count, low, high);
         low = _mm_mulhi_epu16(low, reciprocal);
         high = _mm_mulhi_epu16(high, reciprocal);
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + b * 16), _mm_packus_epi16(low, high));
+    }
+}
+#endif
+
+// Sixteen outputs per block: out[i] = divide(sum over k < count of in[i + k * step]), for
+// `blocks` blocks of sixteen side by side. The windows of the blurs of the face's scales have
+// loops of their own, unrolled.
+void SumBlocks(const std::uint8_t *in, std::ptrdiff_t step, int count, int blocks, const Divider &divide,
+               std::uint8_t *out)
+{
+#if defined(__SSE2__)
+    switch (count) {
+    case 3: return SumBlocksOf<3>(in, step, count, blocks, divide, out);
+    case 5: return SumBlocksOf<5>(in, step, count, blocks, divide, out);
+    case 7: return SumBlocksOf<7>(in, step, count, blocks, divide, out);
+    case 9: return SumBlocksOf<9>(in, step, count, blocks, divide, out);
+    default: return SumBlocksOf<0>(in, step, count, blocks, divide, out);
     }
 #else
     (void)in, (void)step, (void)count, (void)blocks, (void)divide, (void)out;
 #endif
 }
 
+// Black at `alpha` times each pixel's coverage over `count` alphas, as BlendColour gives the alpha
+// of black over black.
+// The coverage is 0 past the run, where an alpha blended stays as it is, so the last group is worked
+// whole when the line has `room` for it.
+void BlendBlackRun(std::uint8_t *row, const std::uint8_t *coverage, int count, std::uint8_t alpha, int room)
+{
+    (void)room;
+    int i = 0;
+#if defined(__SSE2__)
+    // eight at a time, in sixteen-bit lanes, as MulDiv255 below
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i a = _mm_set1_epi16(alpha);
+    const int grouped = std::min((count + 7) / 8 * 8, room);
+    for (; i + 8 <= grouped; i += 8) {
+        const __m128i cover = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(coverage + i)), zero);
+        const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i)), zero);
+        const __m128i s = MulDiv255x8(a, cover);
+        const __m128i out = _mm_add_epi16(s, MulDiv255x8(d, _mm_sub_epi16(full, s)));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(row + i), _mm_packus_epi16(out, zero));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t s = MulDiv255(alpha, coverage[i]);
+        row[i] = static_cast<std::uint8_t>(s + MulDiv255(row[i], 255 - s));
+    }
+}
+
+// One box pass of `window` = 2h + 1 over the pixels of `out` in region: out = divide(sum of the
+// window of in), along the rows (step 1) or down the columns (step = the stride). The planes share
+// a layout; everything a window reads lies inside them.
+void PassWithin(const std::uint8_t *in, std::uint8_t *out, int stride, int h, bool columns,
+                const RowSpans &region, const Divider &divide)
+{
+    const int window = 2 * h + 1;
+    const int step = columns ? stride : 1;
+    const std::ptrdiff_t back = static_cast<std::ptrdiff_t>(h) * step;
+    const bool vectorised = h <= kMaxHalf && Vectorised(divide);
+    const QRect &b = region.Bounds();
+    for (int y = std::max(b.top(), region.FirstRow()); y <= std::min(b.bottom(), region.LastRow()); ++y) {
+        const int left = region.Left(y), right = region.Right(y);
+        if (left >= right)
+            continue;
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * stride + left;
+        const std::uint8_t *first = in + at - back;
+        std::uint8_t *dst = out + at;
+        const int count = right - left;
+        if (vectorised && right + 15 <= b.right() + 1) {
+            // whole blocks: what they write past the run lies inside the bounds, undefined there
+            SumBlocks(first, step, window, (count + 15) / 16, divide, dst);
+            continue;
+        }
+        if (vectorised) {
+            const int blocks = count / 16, rest = count % 16;
+            SumBlocks(first, step, window, blocks, divide, dst);
+            if (rest > 0) {
+                // the last few through a block of its own, so that nothing past the run is written
+                alignas(16) std::uint8_t tail[16];
+                SumBlocks(first + blocks * 16, step, window, 1, divide, tail);
+                std::copy(tail, tail + rest, dst + blocks * 16);
+            }
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            int sum = 0;
+            for (int k = 0; k < window; ++k)
+                sum += first[i + static_cast<std::ptrdiff_t>(k) * step];
+            dst[i] = divide(sum);
+        }
+    }
+}
+
 } // namespace
 
 AlphaPicture::AlphaPicture(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), stride_((width_ + 15) / 16 * 16),
-      alpha_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_), 0)
+      alpha_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_) + kSlack, 0)
 {
 }
 
@@ -129,28 +227,26 @@ void AlphaPicture::BlendSquareStroke(const SquareStroke &stroke, std::uint8_t al
         return;
     ForEachStrokeRun(stroke, clip & QRect(origin, QSize(width_, height_)),
                      [&](int y, int x0, int count, const std::uint8_t *coverage) {
-                         std::uint8_t *row = Line(y - origin.y()) + (x0 - origin.x());
-                         int i = 0;
-#if defined(__SSE2__)
-                         // eight at a time, in sixteen-bit lanes, as MulDiv255 below
-                         const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-                         const __m128i a = _mm_set1_epi16(alpha);
-                         for (; i + 8 <= count; i += 8) {
-                             const __m128i cover = _mm_unpacklo_epi8(
-                                 _mm_loadl_epi64(reinterpret_cast<const __m128i *>(coverage + i)), zero);
-                             const __m128i d = _mm_unpacklo_epi8(
-                                 _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i)), zero);
-                             const __m128i s = MulDiv255x8(a, cover);
-                             const __m128i out = _mm_add_epi16(s, MulDiv255x8(d, _mm_sub_epi16(full, s)));
-                             _mm_storel_epi64(reinterpret_cast<__m128i *>(row + i), _mm_packus_epi16(out, zero));
-                         }
-#endif
-                         for (; i < count; ++i) {
-                             // black over black: only the alpha of BlendColour
-                             const std::uint32_t s = MulDiv255(alpha, coverage[i]);
-                             row[i] = static_cast<std::uint8_t>(s + MulDiv255(row[i], 255 - s));
-                         }
+                         BlendBlackRun(Line(y - origin.y()) + (x0 - origin.x()), coverage, count, alpha,
+                                       stride_ - (x0 - origin.x()));
                      });
+}
+
+void AlphaPicture::BlendSquareStroke(const SquareStroke &stroke, std::uint8_t alpha, QPoint origin,
+                                     const RowSpans &clip)
+{
+    const QRect plane(origin, QSize(width_, height_));
+    if (alpha == 0 || clip.Bounds().isEmpty())
+        return;
+    if (!plane.contains(clip.Bounds())) {
+        const RowSpans inside = clip.Cut(plane);
+        if (!inside.Bounds().isEmpty())
+            BlendSquareStroke(stroke, alpha, origin, inside);
+        return;
+    }
+    ForEachStrokeRun(stroke, clip, [&](int y, int x0, int count, const std::uint8_t *coverage) {
+        BlendBlackRun(Line(y - origin.y()) + (x0 - origin.x()), coverage, count, alpha, stride_ - (x0 - origin.x()));
+    });
 }
 
 void AlphaPicture::BlurFast(int radius)
@@ -197,7 +293,8 @@ void AlphaPicture::PassColumns(int h)
     const Divider divide(2 * h + 1);
     // the plane with h transparent lines above and below it
     std::vector<std::uint8_t> source(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_ + 2 * h), 0);
-    std::copy(alpha_.begin(), alpha_.end(), source.begin() + static_cast<std::ptrdiff_t>(h) * stride_);
+    std::copy(alpha_.begin(), alpha_.begin() + static_cast<std::ptrdiff_t>(stride_) * height_,
+              source.begin() + static_cast<std::ptrdiff_t>(h) * stride_);
     auto sourceLine = [&](int y) { return &source[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_)]; };
     if (h <= kMaxHalf && Vectorised(divide)) {
         for (int y = 0; y < height_; ++y)
@@ -218,6 +315,25 @@ void AlphaPicture::PassColumns(int h)
         for (int x = 0; x < width_; ++x)
             sums[static_cast<std::size_t>(x)] += entering[x] - leaving[x];
     }
+}
+
+void AlphaPicture::Clear(QPoint origin, const RowSpans &region)
+{
+    const QRect area = region.Bounds() & QRect(origin, QSize(width_, height_));
+    for (int y = std::max(area.top(), region.FirstRow()); y <= std::min(area.bottom(), region.LastRow()); ++y) {
+        const int left = std::max(region.Left(y), area.left()), right = std::min(region.Right(y), area.right() + 1);
+        if (left < right)
+            std::fill_n(Line(y - origin.y()) + (left - origin.x()), right - left, std::uint8_t{0});
+    }
+}
+
+void AlphaPicture::BoxPassFrom(const AlphaPicture &in, int h, bool columns, const RowSpans &region)
+{
+    if (in.width_ != width_ || in.height_ != height_ || h <= 0)
+        return;
+    const QRect inner = QRect(0, 0, width_, height_).adjusted(h, h, -h, -h);
+    const RowSpans &worked = inner.contains(region.Bounds()) ? region : region.Cut(inner);
+    PassWithin(in.alpha_.data(), alpha_.data(), stride_, h, columns, worked, Divider(2 * h + 1));
 }
 
 } // namespace zorevik

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/picture.h"
+#include "platform/rowspans.h"
 
 #include <QPoint>
 #include <QRect>
@@ -31,10 +32,23 @@ public:
     // Blends a square-ended stroke of black at alpha `alpha`, as Picture::BlendSquareStroke does
     // with a black colour (`origin` and `clip` as there).
     void BlendSquareStroke(const SquareStroke &stroke, std::uint8_t alpha, QPoint origin, const QRect &clip);
+    // The same, changing only the pixels of a region (canvas coordinates).
+    void BlendSquareStroke(const SquareStroke &stroke, std::uint8_t alpha, QPoint origin, const RowSpans &clip);
 
     // The fast blur of RadialBlurFast: two box passes each way whose half-widths add up to the
     // radius, outside the plane everything transparent.
     void BlurFast(int radius);
+
+    // Makes the pixels of a region (canvas coordinates, this plane's pixel (0, 0) at `origin`)
+    // transparent.
+    void Clear(QPoint origin, const RowSpans &region);
+    // One box pass of BlurFast, of half-width h along the rows or down the columns, from a plane
+    // of the same size into this one, worked out at the pixels of `region` (this plane's
+    // coordinates) from `in` as it stands. The region's bounds lie at least h pixels inside the
+    // planes, so that every window stays in them (a region reaching nearer is worked only as far
+    // as that). Pixels past a run but inside the bounds may be written too, with the pass's own
+    // values there.
+    void BoxPassFrom(const AlphaPicture &in, int h, bool columns, const RowSpans &region);
 
 private:
     std::size_t Offset(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_); }

@@ -26,6 +26,7 @@ class QPainter;
 namespace zorevik {
 
 class AlphaPicture;
+class RowSpans;
 class ResourceStream;
 
 enum class PenStyle { Solid, Dotted };  // Dotted: dots and gaps one pen width long
@@ -95,14 +96,15 @@ public:
 
     // Blends `source` onto this picture at (x, y) by the source's alpha times opacity / 255.
     void PutImage(int x, int y, const Picture &source, std::uint8_t opacity = 255);
-    // Blends a shadow at (x, y), changing only the pixels inside `within` (this picture's
+    // Blends a shadow at (x, y), changing only the pixels of the region `within` (this picture's
     // coordinates): the pixels PutImage gives for the black picture of the shadow's alpha.
-    void PutShadow(int x, int y, const AlphaPicture &shadow, const QRect &within);
+    void PutShadow(int x, int y, const AlphaPicture &shadow, const RowSpans &within);
     // Copies `source` into this picture at (x, y); its pixels replace this picture's there, alpha
     // included. Parts outside this picture are dropped.
     void CopyImage(int x, int y, const Picture &source);
-    // Copies the pixels of `rect` from `source`, a picture of the same size, to the same place here.
-    void CopyRect(const Picture &source, const QRect &rect);
+    // Copies the pixels of a region from `source`, a picture of the same size, to the same place
+    // here.
+    void CopyRegion(const Picture &source, const RowSpans &region);
     // The pixels from (left, top) up to, not including, (right, bottom) as a new picture; parts of
     // the rectangle outside this picture are transparent.
     Picture GetPart(int left, int top, int right, int bottom) const;
@@ -133,6 +135,8 @@ public:
     // `origin`, and only the canvas pixels inside `clip` change: a stroke drawn piecewise on parts
     // of a canvas gives exactly the pixels of the stroke drawn on the whole.
     void BlendSquareStroke(const SquareStroke &stroke, Rgba c, QPoint origin, const QRect &clip);
+    // The same on this picture's own coordinates, changing only the pixels of a region.
+    void BlendSquareStroke(const SquareStroke &stroke, Rgba c, const RowSpans &clip);
 
 private:
     QImage image_;

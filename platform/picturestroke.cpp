@@ -3,6 +3,7 @@
 #include "platform/alphapicture.h"
 #include "platform/picture.h"
 #include "platform/pixelblend.h"
+#include "platform/rowspans.h"
 #include "platform/strokecoverage.h"
 
 #include <algorithm>
@@ -28,6 +29,62 @@ inline __m128i FourBytes(const std::uint8_t *p)
 }
 #endif
 
+// Blends colour c onto `count` pixels by their coverage: BlendColour, four pixels at a time. The
+// coverage is 0 past the run, where a pixel blended is left as it is, so the last group is worked
+// whole when the row has `room` for it.
+void BlendColourRun(QRgb *row, const std::uint8_t *coverage, int count, Rgba c, int room)
+{
+    int i = 0;
+    const int grouped = std::min((count + 3) / 4 * 4, room);
+#if defined(__SSE2__)
+    // the colour's part by the source alpha s, the destination's by 255 - s
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_setr_epi16(c.b, c.g, c.r, 255, c.b, c.g, c.r, 255);
+    const __m128i alpha = _mm_set1_epi16(c.a), full = _mm_set1_epi16(255);
+    for (; i + 4 <= grouped; i += 4) {
+        const __m128i cover = FourBytes(coverage + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(cover, zero)) == 0xFFFF)
+            continue;
+        __m128i s01, s23;
+        PerChannel(MulDiv255x8(alpha, cover), s01, s23);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i));
+        const __m128i d01 = _mm_unpacklo_epi8(d, zero), d23 = _mm_unpackhi_epi8(d, zero);
+        const __m128i o01 = _mm_add_epi16(MulDiv255x8(colour, s01), MulDiv255x8(d01, _mm_sub_epi16(full, s01)));
+        const __m128i o23 = _mm_add_epi16(MulDiv255x8(colour, s23), MulDiv255x8(d23, _mm_sub_epi16(full, s23)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(row + i), _mm_packus_epi16(o01, o23));
+    }
+#endif
+    for (; i < count; ++i)
+        row[i] = BlendColour(row[i], c, coverage[i]);
+}
+
+// Black at the alphas a over `count` pixels: as BlendOver of a black pixel of that alpha.
+void PutShadowRun(QRgb *d, const std::uint8_t *a, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    // its channels times 255 - a, and a added to its alpha
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i alphaOnly = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i four = FourBytes(a + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(four, zero)) == 0xFFFF)
+            continue;
+        __m128i a01, a23;
+        PerChannel(four, a01, a23);
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        const __m128i o01 = _mm_add_epi16(MulDiv255x8(_mm_unpacklo_epi8(p, zero), _mm_sub_epi16(full, a01)),
+                                          _mm_and_si128(a01, alphaOnly));
+        const __m128i o23 = _mm_add_epi16(MulDiv255x8(_mm_unpackhi_epi8(p, zero), _mm_sub_epi16(full, a23)),
+                                          _mm_and_si128(a23, alphaOnly));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(o01, o23));
+    }
+#endif
+    for (; i < count; ++i)
+        if (a[i] != 0)
+            d[i] = BlendOver(d[i], static_cast<QRgb>(a[i]) << 24, 255);
+}
+
 } // namespace
 
 void Picture::BlendSquareStroke(const SquareStroke &stroke, Rgba c, QPoint origin, const QRect &clip)
@@ -37,73 +94,55 @@ void Picture::BlendSquareStroke(const SquareStroke &stroke, Rgba c, QPoint origi
     uchar *const bits = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
     ForEachStrokeRun(stroke, clip & QRect(origin, image_.size()), [&](int y, int x0, int count, const std::uint8_t *coverage) {
-        QRgb *row = reinterpret_cast<QRgb *>(bits + (y - origin.y()) * stride) + (x0 - origin.x());
-        int i = 0;
-#if defined(__SSE2__)
-        // BlendColour four pixels at a time: the colour's part by the source alpha s, the
-        // destination's by 255 - s.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i colour = _mm_setr_epi16(c.b, c.g, c.r, 255, c.b, c.g, c.r, 255);
-        const __m128i alpha = _mm_set1_epi16(c.a), full = _mm_set1_epi16(255);
-        for (; i + 4 <= count; i += 4) {
-            const __m128i cover = FourBytes(coverage + i);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(cover, zero)) == 0xFFFF)
-                continue;
-            __m128i s01, s23;
-            PerChannel(MulDiv255x8(alpha, cover), s01, s23);
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i));
-            const __m128i d01 = _mm_unpacklo_epi8(d, zero), d23 = _mm_unpackhi_epi8(d, zero);
-            const __m128i o01 = _mm_add_epi16(MulDiv255x8(colour, s01), MulDiv255x8(d01, _mm_sub_epi16(full, s01)));
-            const __m128i o23 = _mm_add_epi16(MulDiv255x8(colour, s23), MulDiv255x8(d23, _mm_sub_epi16(full, s23)));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(row + i), _mm_packus_epi16(o01, o23));
-        }
-#endif
-        for (; i < count; ++i)
-            row[i] = BlendColour(row[i], c, coverage[i]);
+        BlendColourRun(reinterpret_cast<QRgb *>(bits + (y - origin.y()) * stride) + (x0 - origin.x()), coverage, count, c,
+                       image_.width() - (x0 - origin.x()));
     });
 }
 
-void Picture::PutShadow(int x, int y, const AlphaPicture &shadow, const QRect &within)
+void Picture::BlendSquareStroke(const SquareStroke &stroke, Rgba c, const RowSpans &clip)
+{
+    if (IsEmpty() || c.a == 0 || clip.Bounds().isEmpty())
+        return;
+    const QRect canvas(QPoint(0, 0), image_.size());
+    if (!canvas.contains(clip.Bounds())) {
+        const RowSpans inside = clip.Cut(canvas);
+        if (!inside.Bounds().isEmpty())
+            BlendSquareStroke(stroke, c, inside);
+        return;
+    }
+    uchar *const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    ForEachStrokeRun(stroke, clip,
+                     [&](int y, int x0, int count, const std::uint8_t *coverage) {
+                         BlendColourRun(reinterpret_cast<QRgb *>(bits + y * stride) + x0, coverage, count, c,
+                                        image_.width() - x0);
+                     });
+}
+
+void Picture::PutShadow(int x, int y, const AlphaPicture &shadow, const RowSpans &within)
 {
     if (IsEmpty())
         return;
-    const QRect area = within & QRect(0, 0, Width(), Height()) & QRect(x, y, shadow.Width(), shadow.Height());
-    for (int row = area.top(); row <= area.bottom(); ++row) {
-        QRgb *d = Row(row) + area.left();
-        const std::uint8_t *a = shadow.Line(row - y) + (area.left() - x);
-        const int count = area.width();
-        int i = 0;
-#if defined(__SSE2__)
-        // Black at alpha a over a pixel: its channels times 255 - a, and a added to its alpha.
-        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-        const __m128i alphaOnly = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-        for (; i + 4 <= count; i += 4) {
-            const __m128i four = FourBytes(a + i);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(four, zero)) == 0xFFFF)
-                continue;
-            __m128i a01, a23;
-            PerChannel(four, a01, a23);
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
-            const __m128i o01 = _mm_add_epi16(MulDiv255x8(_mm_unpacklo_epi8(p, zero), _mm_sub_epi16(full, a01)),
-                                              _mm_and_si128(a01, alphaOnly));
-            const __m128i o23 = _mm_add_epi16(MulDiv255x8(_mm_unpackhi_epi8(p, zero), _mm_sub_epi16(full, a23)),
-                                              _mm_and_si128(a23, alphaOnly));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(o01, o23));
-        }
-#endif
-        for (; i < count; ++i)
-            if (a[i] != 0)
-                d[i] = BlendOver(d[i], static_cast<QRgb>(a[i]) << 24, 255);
+    const QRect area = within.Bounds() & QRect(0, 0, Width(), Height()) & QRect(x, y, shadow.Width(), shadow.Height());
+    for (int row = std::max(area.top(), within.FirstRow()); row <= std::min(area.bottom(), within.LastRow()); ++row) {
+        const int left = std::max(within.Left(row), area.left());
+        const int right = std::min(within.Right(row), area.right() + 1);
+        if (left < right)
+            PutShadowRun(Row(row) + left, shadow.Line(row - y) + (left - x), right - left);
     }
 }
 
-void Picture::CopyRect(const Picture &source, const QRect &rect)
+void Picture::CopyRegion(const Picture &source, const RowSpans &region)
 {
     if (source.Width() != Width() || source.Height() != Height())
         return;
-    const QRect area = rect & QRect(0, 0, Width(), Height());
-    for (int row = area.top(); row <= area.bottom(); ++row)
-        std::copy(source.Row(row) + area.left(), source.Row(row) + area.right() + 1, Row(row) + area.left());
+    const QRect area = region.Bounds() & QRect(0, 0, Width(), Height());
+    for (int row = std::max(area.top(), region.FirstRow()); row <= std::min(area.bottom(), region.LastRow()); ++row) {
+        const int left = std::max(region.Left(row), area.left());
+        const int right = std::min(region.Right(row), area.right() + 1);
+        if (left < right)
+            std::copy(source.Row(row) + left, source.Row(row) + right, Row(row) + left);
+    }
 }
 
 } // namespace zorevik

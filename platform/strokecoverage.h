@@ -5,9 +5,11 @@
 #pragma once
 
 #include "platform/picture.h"
+#include "platform/rowspans.h"
 
 #include <QRect>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -29,36 +31,64 @@ inline int CeilToInt(float v)
     return i + (static_cast<float>(i) < v);
 }
 
-// Calls row(y, x0, count, coverage) for each run of at most 256 pixels of a row of `area` (canvas
-// coordinates) that the stroke can touch, coverage[i] being that of pixel x0 + i in 0..255.
-template <class RowFn>
-void ForEachStrokeRun(const SquareStroke &stroke, const QRect &area, RowFn &&row)
-{
-    if (area.isEmpty() || !(stroke.width > 0.0f))
-        return;
-    // The stroke's frame: its middle, the unit along it (any direction for a point) and across it.
-    const float dx = stroke.x2 - stroke.x1, dy = stroke.y2 - stroke.y1;
-    const float length = std::hypot(dx, dy);
-    const float ux = length > 0.0f ? dx / length : 1.0f, uy = length > 0.0f ? dy / length : 0.0f;
-    const float mx = (stroke.x1 + stroke.x2) / 2.0f, my = (stroke.y1 + stroke.y2) / 2.0f;
-    // Half the rectangle's extent along and across, plus the half pixel over which coverage fades.
-    const float reachAlong = length / 2.0f + stroke.width / 2.0f + 0.5f;
-    const float reachAcross = stroke.width / 2.0f + 0.5f;
+// Where a square stroke can touch pixels of `area` (canvas coordinates): its rows, and on each row
+// the run of pixels whose centres lie inside the rectangle widened by the half pixel over which
+// coverage fades. The bounds only save work, so they need not be exact; every pixel outside them
+// has no coverage.
+class StrokeReachRows {
+public:
+    StrokeReachRows(const SquareStroke &stroke, const QRect &area)
+    {
+        if (area.isEmpty() || !(stroke.width > 0.0f))
+            return;
+        // The stroke's frame: its middle, the unit along it (any direction for a point) and across.
+        const float dx = stroke.x2 - stroke.x1, dy = stroke.y2 - stroke.y1;
+        const float length = std::hypot(dx, dy);
+        ux = length > 0.0f ? dx / length : 1.0f, uy = length > 0.0f ? dy / length : 0.0f;
+        mx = (stroke.x1 + stroke.x2) / 2.0f, my = (stroke.y1 + stroke.y2) / 2.0f;
+        // Half the rectangle's extent along and across, plus the half pixel of fading.
+        reachAlong = length / 2.0f + stroke.width / 2.0f + 0.5f;
+        reachAcross = stroke.width / 2.0f + 0.5f;
 
-    const float ex = std::fabs(ux) * reachAlong + std::fabs(uy) * reachAcross;
-    const float ey = std::fabs(uy) * reachAlong + std::fabs(ux) * reachAcross;
-    // (far outside the canvas the stroke is left out, so that every bound fits an int)
-    if (!(std::fabs(mx) + ex < 1e8f && std::fabs(my) + ey < 1e8f))
-        return;
-    const int top = std::max(area.top(), FloorToInt(my - ey));
-    const int bottom = std::min(area.bottom(), CeilToInt(my + ey));
-    const int left = std::max(area.left(), FloorToInt(mx - ex));
-    const int right = std::min(area.right(), CeilToInt(mx + ex));
+        const float ex = std::fabs(ux) * reachAlong + std::fabs(uy) * reachAcross;
+        const float ey = std::fabs(uy) * reachAlong + std::fabs(ux) * reachAcross;
+        // (far outside the canvas the stroke is left out, so that every bound fits an int)
+        if (!(std::fabs(mx) + ex < 1e8f && std::fabs(my) + ey < 1e8f))
+            return;
+        top = std::max(area.top(), FloorToInt(my - ey));
+        bottom = std::min(area.bottom(), CeilToInt(my + ey));
+        left = std::max(area.left(), FloorToInt(mx - ex));
+        right = std::min(area.right(), CeilToInt(mx + ex));
+        auto inverse = [](float a) { return std::fabs(a) < 1e-6f ? 0.0f : 1.0f / a; };
+        along = Slab{inverse(ux), reachAlong};
+        across = Slab{inverse(-uy), reachAcross};
+    }
 
-    // Each slab |a x + b| < h seen along a row narrows the run; the bounds only save work, so they
-    // need not be exact.
+    // The first and last row (none when top > bottom).
+    int Top() const { return top; }
+    int Bottom() const { return bottom; }
+
+    // The pixels x0..x1 of row y the stroke can touch; false when it touches none.
+    bool Row(int y, int &x0, int &x1) const
+    {
+        const float py = static_cast<float>(y) - my;
+        float lo = static_cast<float>(left) - mx, hi = static_cast<float>(right) - mx;
+        along.Narrow(py * uy, lo, hi);
+        across.Narrow(py * ux, lo, hi);
+        if (hi < lo)
+            return false;
+        x0 = std::max(left, FloorToInt(lo + mx));
+        x1 = std::min(right, CeilToInt(hi + mx));
+        return x0 <= x1;
+    }
+
+    float ux = 1.0f, uy = 0.0f, mx = 0.0f, my = 0.0f;
+    float reachAlong = 0.0f, reachAcross = 0.0f;
+
+private:
+    // Each slab |a x + b| < h seen along a row narrows the run.
     struct Slab {
-        float inverse, h;
+        float inverse = 0.0f, h = 0.0f;
         void Narrow(float b, float &lo, float &hi) const
         {
             if (inverse == 0.0f) {
@@ -71,19 +101,45 @@ void ForEachStrokeRun(const SquareStroke &stroke, const QRect &area, RowFn &&row
             hi = std::min(hi, std::max(t1, t2));
         }
     };
-    auto inverse = [](float a) { return std::fabs(a) < 1e-6f ? 0.0f : 1.0f / a; };
-    const Slab along{inverse(ux), reachAlong}, across{inverse(-uy), reachAcross};
 
-    alignas(16) std::uint8_t coverage[256 + 4];
-    for (int y = top; y <= bottom; ++y) {
-        const float py = static_cast<float>(y) - my;
-        float lo = static_cast<float>(left) - mx, hi = static_cast<float>(right) - mx;
-        along.Narrow(py * uy, lo, hi);
-        across.Narrow(py * ux, lo, hi);
-        if (hi < lo)
+    int top = 0, bottom = -1, left = 0, right = -1;
+    Slab along, across;
+};
+
+// The pixels of `bounds` a stroke can touch, as a region: the runs its drawing goes over.
+inline RowSpans StrokeReachRegion(const SquareStroke &stroke, const QRect &bounds)
+{
+    RowSpans region(bounds);
+    const StrokeReachRows reach(stroke, bounds);
+    for (int y = reach.Top(); y <= reach.Bottom(); ++y) {
+        int x0 = 0, x1 = 0;
+        if (reach.Row(y, x0, x1))
+            region.Add(y, x0, x1 + 1);
+    }
+    return region;
+}
+
+// Calls row(y, x0, count, coverage) for each run of at most 256 pixels of a row of `area` (canvas
+// coordinates) that the stroke can touch, coverage[i] being that of pixel x0 + i in 0..255 (and 0
+// for the eight after the run);
+// clip(y, lo, hi) may narrow each row to its pixels lo..hi (false: none of the row).
+template <class RowFn, class ClipFn>
+void ForEachStrokeRunClipped(const SquareStroke &stroke, const QRect &area, ClipFn &&clip, RowFn &&row)
+{
+    const StrokeReachRows reach(stroke, area);
+    const float ux = reach.ux, uy = reach.uy, mx = reach.mx;
+    const float reachAlong = reach.reachAlong, reachAcross = reach.reachAcross;
+    // (eight more, left at 0 past each run, so that a run may be blended in whole groups)
+    alignas(16) std::uint8_t coverage[256 + 8];
+    for (int y = reach.Top(); y <= reach.Bottom(); ++y) {
+        int lo = INT_MIN, hi = INT_MAX, x0 = 0, x1 = 0;
+        if (!clip(y, lo, hi) || !reach.Row(y, x0, x1))
             continue;
-        const int x0 = std::max(left, FloorToInt(lo + mx));
-        const int x1 = std::min(right, CeilToInt(hi + mx));
+        x0 = std::max(x0, lo);
+        x1 = std::min(x1, hi);
+        if (x0 > x1)
+            continue;
+        const float py = static_cast<float>(y) - reach.my;
         for (int start = x0; start <= x1; start += 256) {
             const int count = std::min(256, x1 - start + 1);
             int i = 0;
@@ -96,7 +152,7 @@ void ForEachStrokeRun(const SquareStroke &stroke, const QRect &area, RowFn &&row
             const __m128 vAlong = _mm_set1_ps(reachAlong), vAcross = _mm_set1_ps(reachAcross);
             const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
             const __m128 scale = _mm_set1_ps(255.0f), halfUnit = _mm_set1_ps(0.5f);
-            for (; i + 4 <= count; i += 4) {
+            for (; i < count; i += 4) {
                 const __m128 x = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(start + i), steps));
                 const __m128 px = _mm_sub_ps(x, vmx);
                 const __m128 a = _mm_sub_ps(
@@ -118,9 +174,34 @@ void ForEachStrokeRun(const SquareStroke &stroke, const QRect &area, RowFn &&row
                 const float cover = std::max(std::min(a, 1.0f), 0.0f) * std::max(std::min(c, 1.0f), 0.0f);
                 coverage[i] = static_cast<std::uint8_t>(static_cast<int>(cover * 255.0f + 0.5f));
             }
+            std::fill_n(coverage + count, 8, std::uint8_t{0});
             row(y, start, count, static_cast<const std::uint8_t *>(coverage));
         }
     }
+}
+
+template <class RowFn>
+void ForEachStrokeRun(const SquareStroke &stroke, const QRect &area, RowFn &&row)
+{
+    ForEachStrokeRunClipped(stroke, area, [](int, int &, int &) { return true; }, row);
+}
+
+// The same, only over the runs of a region.
+template <class RowFn>
+void ForEachStrokeRun(const SquareStroke &stroke, const RowSpans &region, RowFn &&row)
+{
+    const QRect &b = region.Bounds();
+    const int top = std::max(b.top(), region.FirstRow()), bottom = std::min(b.bottom(), region.LastRow());
+    if (top > bottom)
+        return;
+    ForEachStrokeRunClipped(
+        stroke, QRect(b.left(), top, b.width(), bottom - top + 1),
+        [&](int y, int &lo, int &hi) {
+            lo = region.Left(y);
+            hi = region.Right(y) - 1;
+            return lo <= hi;
+        },
+        row);
 }
 
 } // namespace zorevik

@@ -2,7 +2,9 @@
 
 #include "platform/painterthread.h"
 
-#include "platform/alphapicture.h"
+#include "platform/keptblur.h"
+#include "platform/rowspans.h"
+#include "platform/strokecoverage.h"
 
 #include "calendar/mathutil.h"
 #include "mainwindow/form/loading.h"
@@ -241,24 +243,24 @@ bool SameStrokes(const HandStrokes &a, const HandStrokes &b)
 
 int BlurRadius(float scale) { return R(4.0f * scale); }
 
-// The pixels a square stroke of this width between these points can touch.
-QRect StrokeReach(Point a, Point b, float width)
+// The shadow's stroke of hand k: its broad stroke moved k pixels right and down.
+SquareStroke ShadowStroke(const HandStrokes &hand, int k)
 {
-    const int m = static_cast<int>(std::ceil((width / 2.0f + 0.5f) * 1.4143f)) + 1;
-    return QRect(QPoint(std::min(a.x, b.x) - m, std::min(a.y, b.y) - m),
-                 QPoint(std::max(a.x, b.x) + m, std::max(a.y, b.y) + m));
+    return Stroke(hand.tip, hand.innerA, k, hand.widthAB);
 }
 
-// The pixels of the face that hand k can change: its strokes, and its shadow's stroke moved k
-// pixels, spread by the blur and put at (1, 1).
-QRect HandReach(const HandStrokes &hand, int k, int blur)
+// What a hand can change: the face's pixels its own strokes reach, and the shadow plane's pixels
+// its shadow's stroke reaches.
+struct HandReach {
+    RowSpans strokes, shadow;
+};
+
+HandReach ReachOf(const HandStrokes &hand, int k, const QRect &whole)
 {
-    const QRect strokes = StrokeReach(hand.tip, hand.innerA, hand.widthAB) |
-                          StrokeReach(hand.tip, hand.innerBC, hand.widthAB);
-    const QRect shadow = StrokeReach(hand.tip, hand.innerA, hand.widthAB)
-                             .translated(k + 1, k + 1)
-                             .adjusted(-blur, -blur, blur, blur);
-    return strokes | shadow;
+    HandReach reach{StrokeReachRegion(Stroke(hand.tip, hand.innerA, 0, hand.widthAB), whole),
+                    StrokeReachRegion(ShadowStroke(hand, k), whole)};
+    reach.strokes.Add(StrokeReachRegion(Stroke(hand.tip, hand.innerBC, 0, hand.widthAB), whole));  // C lies inside B
+    return reach;
 }
 
 void HandsAt(float T, const ClockFaceSources &sources, int W, int H, HandStrokes hands[3])
@@ -294,37 +296,45 @@ Picture RenderStillFace(const ClockFaceSources &sources)
     return face;
 }
 
-// Redraws the pixels of `area` of the face: the still face's, then the hands' shadow, then the
-// hands, each stroke clipped to the area, so that the area comes out as a whole redraw gives it.
-void DrawMovingParts(Picture &face, const Picture &still, const HandStrokes hands[3], float scale,
-                     const QRect &area)
+// Draws the shadow's strokes of the three hands into the shadow plane, inside `region` only.
+void DrawShadowStrokes(KeptBlur &shadow, const HandStrokes hands[3], const RowSpans &region)
 {
-    face.CopyRect(still, area);
+    shadow.Clear(region);
+    for (int k = 0; k < 3; ++k)
+        shadow.BlendSquareStroke(ShadowStroke(hands[k], k), kShadow.a, region);
+}
 
-    // The shadow: the broad stroke of each hand, moved k pixels right and down, blurred, blended
-    // at (1, 1). Only the part whose blur reaches the area is drawn.
-    const int blur = BlurRadius(scale);
-    const QRect whole(0, 0, face.Width(), face.Height());
-    const QRect shadowArea = area.translated(-1, -1).adjusted(-blur, -blur, blur, blur) & whole;
-    if (!shadowArea.isEmpty()) {
-        try {
-            AlphaPicture shadow(shadowArea.width(), shadowArea.height());
-            for (int k = 0; k < 3; ++k)
-                shadow.BlendSquareStroke(Stroke(hands[k].tip, hands[k].innerA, k, hands[k].widthAB),
-                                         kShadow.a, shadowArea.topLeft(), shadowArea);
-            shadow.BlurFast(blur);
-            face.PutShadow(shadowArea.x() + 1, shadowArea.y() + 1, shadow, area);
-        } catch (const std::exception &) {
-            // the face goes on without its shadow
-        }
-    }
-
+// Redraws the pixels of `region` of the face: the still face's, then the blurred shadow put at
+// (1, 1), then the hands, each clipped to the region, so that it comes out as a whole redraw
+// gives it.
+void DrawFaceRegion(Picture &face, const Picture &still, const HandStrokes hands[3], const KeptBlur &shadow,
+                    const RowSpans &region)
+{
+    face.CopyRegion(still, region);
+    // (a pixel at the face's left or top edge takes a transparent pixel of the margin)
+    if (!shadow.IsEmpty())
+        face.PutShadow(1 - shadow.Margin(), 1 - shadow.Margin(), shadow.Blurred(), region);
     for (int k = 0; k < 3; ++k) {
         const HandStrokes &hand = hands[k];
         const Rgba colour = kHands[k].colour;
-        face.BlendSquareStroke(Stroke(hand.tip, hand.innerA, 0, hand.widthAB), colour, {0, 0}, area);
-        face.BlendSquareStroke(Stroke(hand.tip, hand.innerBC, 0, hand.widthAB), colour, {0, 0}, area);
-        face.BlendSquareStroke(Stroke(hand.tip, hand.innerBC, 0, hand.widthC), colour, {0, 0}, area);
+        face.BlendSquareStroke(Stroke(hand.tip, hand.innerA, 0, hand.widthAB), colour, region);
+        face.BlendSquareStroke(Stroke(hand.tip, hand.innerBC, 0, hand.widthAB), colour, region);
+        face.BlendSquareStroke(Stroke(hand.tip, hand.innerBC, 0, hand.widthC), colour, region);
+    }
+}
+
+// The shadow plane of the face with every hand's shadow stroke drawn and blurred (empty when
+// there is no memory for it: the face goes on without its shadow).
+KeptBlur WholeShadow(int W, int H, float scale, const HandStrokes hands[3])
+{
+    try {
+        KeptBlur shadow(W, H, BlurRadius(scale));
+        const RowSpans whole = RowSpans::Whole(QRect(0, 0, W, H));
+        DrawShadowStrokes(shadow, hands, whole);
+        shadow.Reblur(whole);
+        return shadow;
+    } catch (const std::exception &) {
+        return KeptBlur();
     }
 }
 
@@ -337,7 +347,8 @@ Picture RenderSlavicClock(float T, const ClockFaceSources &sources)
     HandsAt(T, sources, still.Width(), still.Height(), hands);
     Picture face = still;
     face.Image().detach();
-    DrawMovingParts(face, still, hands, sources.Scale, QRect(0, 0, face.Width(), face.Height()));
+    const KeptBlur shadow = WholeShadow(face.Width(), face.Height(), sources.Scale, hands);
+    DrawFaceRegion(face, still, hands, shadow, RowSpans::Whole(QRect(0, 0, face.Width(), face.Height())));
     return face;
 }
 
@@ -352,7 +363,9 @@ struct ClockFaceUpdater::Kept {
     Picture still;
 
     HandStrokes hands[3]{};
-    qint64 face = 0;  // the cache key of the last face made, 0 for none
+    HandReach reach[3];  // what each of those hands can change
+    KeptBlur shadow;     // the shadow plane of those hands, blurred
+    qint64 face = 0;     // the cache key of the last face made, 0 for none
 };
 
 ClockFaceUpdater::ClockFaceUpdater() : kept_(std::make_unique<Kept>()) {}
@@ -385,21 +398,36 @@ void ClockFaceUpdater::Update(Picture &face, float T, const ClockFaceSources &so
     HandStrokes hands[3];
     HandsAt(T, sources, W, H, hands);
     const QRect whole(0, 0, W, H);
-    QRect area;
     const bool ours = !stillChanged && k.face != 0 && face.Image().cacheKey() == k.face &&
-                      face.Width() == W && face.Height() == H;
+                      face.Width() == W && face.Height() == H && !k.shadow.IsEmpty();
+    RowSpans region(whole);
     if (ours) {
-        const int blur = BlurRadius(S);
-        for (int i = 0; i < 3; ++i)
-            if (!SameStrokes(hands[i], k.hands[i]))
-                area |= HandReach(k.hands[i], i, blur) | HandReach(hands[i], i, blur);
-        area &= whole;
+        // Only the hands whose strokes changed: their strokes before and after, and the shadow
+        // plane where their shadow's strokes were and are, blurred again where that reaches.
+        RowSpans shadowChanged(whole);
+        for (int i = 0; i < 3; ++i) {
+            if (SameStrokes(hands[i], k.hands[i]))
+                continue;
+            HandReach now = ReachOf(hands[i], i, whole);
+            region.Add(k.reach[i].strokes);
+            region.Add(now.strokes);
+            shadowChanged.Add(k.reach[i].shadow);
+            shadowChanged.Add(now.shadow);
+            k.reach[i] = std::move(now);
+        }
+        if (!shadowChanged.IsEmpty()) {
+            DrawShadowStrokes(k.shadow, hands, shadowChanged);
+            region.Add(k.shadow.Reblur(shadowChanged).Moved(1, 1));
+        }
     } else {
         face = k.still;
-        area = whole;
+        region = RowSpans::Whole(whole);
+        k.shadow = WholeShadow(W, H, S, hands);
+        for (int i = 0; i < 3; ++i)
+            k.reach[i] = ReachOf(hands[i], i, whole);
     }
-    if (!area.isEmpty())
-        DrawMovingParts(face, k.still, hands, S, area);
+    if (!region.IsEmpty())
+        DrawFaceRegion(face, k.still, hands, k.shadow, region);
     std::copy(hands, hands + 3, k.hands);
     k.face = face.Image().cacheKey();
 }

@@ -2,6 +2,7 @@
 // canvas (the clock face redraws only what moved) gives the pixels of the stroke drawn whole.
 #include "platform/alphapicture.h"
 #include "platform/picture.h"
+#include "platform/rowspans.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A shadow put from an alpha plane gives the pixels of the black picture of its alpha put by
-// PutImage, over opaque, translucent and transparent pixels, and only inside the rectangle.
+// PutImage, over opaque, translucent and transparent pixels, and only inside the region (uneven
+// runs, one reaching past the plane and one past the picture).
 TEST(PictureStroke, ShadowPutIsPutImageOfTheBlackPicture)
 {
     Picture base(23, 17);
@@ -127,15 +129,66 @@ TEST(PictureStroke, ShadowPutIsPutImageOfTheBlackPicture)
             shadow.Line(y)[x] = a;
             black.SetPixel(x, y, RgbHex(0x000000, a));
         }
-    const QRect within(4, 3, 14, 11);
+    RowSpans within(QRect(0, 0, 23, 17));
+    for (int y = 3; y < 14; ++y)
+        within.Add(y, 4 + (y * 5) % 7, 9 + (y * 3) % 11);
+    within.Add(5, 0, 30);
     Picture expected = base, put = base;
     expected.PutImage(2, 1, black);
     put.PutShadow(2, 1, shadow, within);
     int differ = 0;
     for (int y = 0; y < 17; ++y)
-        for (int x = 0; x < 23; ++x)
-            differ += put.Row(y)[x] != (within.contains(x, y) ? expected : base).Row(y)[x];
+        for (int x = 0; x < 23; ++x) {
+            const bool inside = x >= within.Left(y) && x < within.Right(y);
+            differ += put.Row(y)[x] != (inside ? expected : base).Row(y)[x];
+        }
     EXPECT_EQ(differ, 0);
+}
+
+// A stroke clipped to a region gives the region's pixels of the stroke drawn whole and leaves
+// every other pixel as it was, on a picture and on an alpha plane, also where the region and the
+// stroke run to the picture's right edge (the picture is narrower than the strokes' canvas).
+TEST_P(PictureStrokeShapes, ClippedToARegionChangesItsPixelsOnly)
+{
+    const SquareStroke s = GetParam().stroke;
+    const int W = 73, H = 80;
+    Picture background(W, H);
+    AlphaPicture planeBackground(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            background.SetPixel(x, y, RgbHex(static_cast<std::uint32_t>(0x2A1B0C * (x + 7 * y) + 0x405060),
+                                             static_cast<std::uint8_t>((x * 13 + y * 41) % 256)));
+            planeBackground.Line(y)[x] = static_cast<std::uint8_t>((x * 23 + y * 7) % 256);
+        }
+    // uneven runs: a band along the diagonal, rows cut short, rows to the right edge, empty rows
+    RowSpans region(QRect(0, 0, W, H));
+    for (int y = 0; y < H; ++y) {
+        if (y % 9 == 4)
+            continue;
+        if (y % 5 == 0)
+            region.Add(y, W - 1 - y % 4, W + 3);
+        else
+            region.Add(y, (y * 7) % 40, (y * 7) % 40 + 3 + y % 29);
+    }
+    const Rgba colour = RgbHex(0xC03010, 150);
+    Picture whole = background, clipped = background;
+    whole.Image().detach();
+    clipped.Image().detach();
+    whole.BlendSquareStroke(s, colour, {0, 0}, QRect(0, 0, W, H));
+    clipped.BlendSquareStroke(s, colour, region);
+    AlphaPicture planeWhole = planeBackground, planeClipped = planeBackground;
+    planeWhole.BlendSquareStroke(s, 96, {0, 0}, QRect(0, 0, W, H));
+    planeClipped.BlendSquareStroke(s, 96, {0, 0}, region);
+    int differ = 0, changed = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool inside = x >= region.Left(y) && x < region.Right(y);
+            differ += clipped.Row(y)[x] != (inside ? whole : background).Row(y)[x];
+            differ += planeClipped.Line(y)[x] != (inside ? planeWhole : planeBackground).Line(y)[x];
+            changed += clipped.Row(y)[x] != background.Row(y)[x];
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(changed, 0) << "the region meets the stroke";
 }
 
 // A stroke on an alpha plane is the alpha of the same black stroke on a picture.

@@ -1,0 +1,68 @@
+#include "platform/keptblur.h"
+
+#include <algorithm>
+
+namespace zorevik {
+
+KeptBlur::KeptBlur(int width, int height, int radius)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), radius_(std::max(radius, 0)),
+      // every window of the passes stays inside the planes
+      margin_(std::max(radius_ - radius_ / 2, 1))
+{
+    const int w = width_ + 2 * margin_, h = height_ + 2 * margin_;
+    planes_[0] = AlphaPicture(w, h);
+    if (radius_ > 0)
+        for (int i = 1; i < 5; ++i)
+            planes_[i] = AlphaPicture(w, h);
+}
+
+RowSpans KeptBlur::Inside(const RowSpans &region) const
+{
+    return region.Cut(QRect(0, 0, width_, height_)).Translated(margin_, margin_);
+}
+
+void KeptBlur::Clear(const RowSpans &region)
+{
+    // (a region outside the plane is cut to it there)
+    if (!IsEmpty())
+        planes_[0].Clear(QPoint(-margin_, -margin_), region);
+}
+
+void KeptBlur::BlendSquareStroke(const SquareStroke &stroke, std::uint8_t alpha, const RowSpans &clip)
+{
+    if (IsEmpty())
+        return;
+    const QRect plane(0, 0, width_, height_);
+    if (plane.contains(clip.Bounds()))
+        planes_[0].BlendSquareStroke(stroke, alpha, QPoint(-margin_, -margin_), clip);
+    else
+        planes_[0].BlendSquareStroke(stroke, alpha, QPoint(-margin_, -margin_), clip.Cut(plane));
+}
+
+RowSpans KeptBlur::Reblur(const RowSpans &changed)
+{
+    if (IsEmpty())
+        return RowSpans(QRect(0, 0, width_, height_));
+    RowSpans reach = Inside(changed);
+    if (radius_ > 0) {
+        // The passes of BlurFast in its order; each output changes only within its half-width of
+        // where its input changed. The bounds of the region are the plane's own, beyond which
+        // nothing is written, so the margins stay transparent.
+        const int first = radius_ / 2, second = radius_ - first;
+        int from = 0;
+        if (first > 0) {
+            reach = reach.Grown(first, 0);
+            planes_[1].BoxPassFrom(planes_[0], first, false, reach);
+            reach = reach.Grown(0, first);
+            planes_[2].BoxPassFrom(planes_[1], first, true, reach);
+            from = 2;
+        }
+        reach = reach.Grown(second, 0);
+        planes_[3].BoxPassFrom(planes_[from], second, false, reach);
+        reach = reach.Grown(0, second);
+        planes_[4].BoxPassFrom(planes_[3], second, true, reach);
+    }
+    return reach.Translated(-margin_, -margin_);
+}
+
+} // namespace zorevik

@@ -1,0 +1,49 @@
+// A plane of strokes with the four box passes of its fast blur kept beside it, so that strokes
+// changed in a small region are blurred again only where the change reaches: each pass is worked
+// out again only where its input changed, and every kept pass stays what a blur of the whole
+// plane gives.
+#pragma once
+
+#include "platform/alphapicture.h"
+#include "platform/picture.h"
+#include "platform/rowspans.h"
+
+#include <cstdint>
+
+namespace zorevik {
+
+class KeptBlur {
+public:
+    KeptBlur() = default;
+    // A transparent plane of this size and its blur of this radius (BlurFast's); throws
+    // std::bad_alloc when there is no memory for it.
+    KeptBlur(int width, int height, int radius);
+
+    bool IsEmpty() const { return width_ <= 0 || height_ <= 0; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Radius() const { return radius_; }
+
+    // The strokes, in the plane's coordinates: a region made transparent, a stroke blended as
+    // AlphaPicture::BlendSquareStroke does, changing only the pixels of `clip`.
+    void Clear(const RowSpans &region);
+    void BlendSquareStroke(const SquareStroke &stroke, std::uint8_t alpha, const RowSpans &clip);
+
+    // Blurs again after the strokes changed inside `changed` only; gives the pixels of the blur
+    // that may have changed.
+    RowSpans Reblur(const RowSpans &changed);
+
+    // The blur, with Margin() transparent pixels round it: the plane's pixel (x, y) is the
+    // picture's pixel (x + Margin(), y + Margin()).
+    const AlphaPicture &Blurred() const { return planes_[radius_ > 0 ? 4 : 0]; }
+    int Margin() const { return margin_; }
+
+private:
+    RowSpans Inside(const RowSpans &region) const;
+
+    int width_ = 0, height_ = 0, radius_ = 0, margin_ = 0;
+    // the strokes; the first pass along the rows and down the columns; the second pass likewise
+    AlphaPicture planes_[5];
+};
+
+} // namespace zorevik

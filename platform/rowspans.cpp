@@ -1,0 +1,195 @@
+#include "platform/rowspans.h"
+
+#include <algorithm>
+
+namespace zorevik {
+
+RowSpans::RowSpans(const QRect &bounds) : bounds_(bounds.isEmpty() ? QRect() : bounds)
+{
+    if (!bounds_.isEmpty())
+        runs_.reset(new Run[static_cast<std::size_t>(bounds_.height())]);
+}
+
+RowSpans::RowSpans(const RowSpans &other) : RowSpans(other.bounds_)
+{
+    first_ = other.first_;
+    last_ = other.last_;
+    if (first_ <= last_)
+        std::copy(&other.runs_[other.Index(first_)], &other.runs_[other.Index(last_)] + 1, &runs_[Index(first_)]);
+}
+
+RowSpans &RowSpans::operator=(const RowSpans &other)
+{
+    if (this != &other) {
+        RowSpans copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+RowSpans RowSpans::Whole(const QRect &bounds)
+{
+    RowSpans whole(bounds);
+    if (!whole.bounds_.isEmpty()) {
+        whole.first_ = whole.bounds_.top();
+        whole.last_ = whole.bounds_.bottom();
+        std::fill_n(whole.runs_.get(), whole.bounds_.height(), Run{whole.bounds_.left(), whole.bounds_.right() + 1});
+    }
+    return whole;
+}
+
+void RowSpans::Store(int from, int to)
+{
+    const Run none{kNoLeft, kNoRight};
+    if (first_ > last_) {
+        std::fill(&runs_[Index(from)], &runs_[Index(to)] + 1, none);
+        first_ = from;
+        last_ = to;
+        return;
+    }
+    if (from < first_) {
+        std::fill(&runs_[Index(from)], &runs_[Index(first_)], none);
+        first_ = from;
+    }
+    if (to > last_) {
+        std::fill(&runs_[Index(last_)] + 1, &runs_[Index(to)] + 1, none);
+        last_ = to;
+    }
+}
+
+bool RowSpans::IsEmpty() const
+{
+    for (int y = first_; y <= last_; ++y)
+        if (!RowEmpty(y))
+            return false;
+    return true;
+}
+
+QRect RowSpans::Extent() const
+{
+    int top = 0, bottom = -1, left = kNoLeft, right = kNoRight;
+    for (int y = first_; y <= last_; ++y) {
+        const Run &run = runs_[Index(y)];
+        if (run.left >= run.right)
+            continue;
+        if (bottom < top)
+            top = y;
+        bottom = y;
+        left = std::min(left, run.left);
+        right = std::max(right, run.right);
+    }
+    return bottom >= top ? QRect(left, top, right - left, bottom - top + 1) : QRect();
+}
+
+void RowSpans::Add(int y, int left, int right)
+{
+    if (y < bounds_.top() || y > bounds_.bottom())
+        return;
+    left = std::max(left, bounds_.left());
+    right = std::min(right, bounds_.right() + 1);
+    if (left >= right)
+        return;
+    if (!Stored(y))
+        Store(first_ > last_ ? y : std::min(y, first_), first_ > last_ ? y : std::max(y, last_));
+    Run &run = runs_[Index(y)];
+    run.left = std::min(run.left, left);
+    run.right = std::max(run.right, right);
+}
+
+void RowSpans::Add(const RowSpans &other)
+{
+    if (other.bounds_ != bounds_ || other.first_ > other.last_) {
+        for (int y = other.first_; y <= other.last_; ++y)
+            if (!other.RowEmpty(y))
+                Add(y, other.Left(y), other.Right(y));
+        return;
+    }
+    // the same bounds: every run is inside them already
+    Store(first_ > last_ ? other.first_ : std::min(first_, other.first_),
+          first_ > last_ ? other.last_ : std::max(last_, other.last_));
+    for (int y = other.first_; y <= other.last_; ++y) {
+        const Run &from = other.runs_[other.Index(y)];
+        Run &to = runs_[Index(y)];
+        to.left = std::min(to.left, from.left);
+        to.right = std::max(to.right, from.right);
+    }
+}
+
+RowSpans RowSpans::Grown(int dx, int dy) const
+{
+    RowSpans grown(bounds_);
+    int first = first_, last = last_;
+    while (first <= last && RowEmpty(first))
+        ++first;
+    while (last >= first && RowEmpty(last))
+        --last;
+    if (first > last)
+        return grown;
+    const int from = std::max(first - dy, bounds_.top()), to = std::min(last + dy, bounds_.bottom());
+    grown.Store(from, to);
+    const int lo = bounds_.left(), hi = bounds_.right() + 1;
+    for (int y = from; y <= to; ++y) {
+        // the widest run of the rows within dy of this one (empty rows count for nothing)
+        int left = kNoLeft, right = kNoRight;
+        const int a = std::max(y - dy, first), b = std::min(y + dy, last);
+        for (int j = a; j <= b; ++j) {
+            const Run &run = runs_[Index(j)];
+            left = std::min(left, run.left);
+            right = std::max(right, run.right);
+        }
+        left = std::max(left - dx, lo);
+        right = std::min(right + dx, hi);
+        if (left < right)
+            grown.runs_[grown.Index(y)] = Run{left, right};
+    }
+    return grown;
+}
+
+RowSpans RowSpans::Moved(int dx, int dy) const
+{
+    RowSpans moved(bounds_);
+    const int from = std::max(first_ + dy, bounds_.top()), to = std::min(last_ + dy, bounds_.bottom());
+    if (from > to)
+        return moved;
+    moved.Store(from, to);
+    const int lo = bounds_.left(), hi = bounds_.right() + 1;
+    for (int y = from; y <= to; ++y) {
+        const Run &run = runs_[Index(y - dy)];
+        if (run.left >= run.right)
+            continue;
+        const int left = std::max(run.left + dx, lo), right = std::min(run.right + dx, hi);
+        if (left < right)
+            moved.runs_[moved.Index(y)] = Run{left, right};
+    }
+    return moved;
+}
+
+RowSpans RowSpans::Translated(int dx, int dy) const
+{
+    RowSpans moved = *this;
+    moved.bounds_.translate(dx, dy);
+    moved.first_ += dy;
+    moved.last_ += dy;
+    for (int y = moved.first_; y <= moved.last_; ++y) {
+        Run &run = moved.runs_[moved.Index(y)];
+        if (run.left < run.right) {
+            run.left += dx;
+            run.right += dx;
+        }
+    }
+    return moved;
+}
+
+RowSpans RowSpans::Cut(const QRect &rect) const
+{
+    if (rect.contains(bounds_))
+        return *this;
+    RowSpans cut(bounds_ & rect);
+    if (!cut.bounds_.isEmpty())
+        for (int y = std::max(first_, cut.bounds_.top()); y <= std::min(last_, cut.bounds_.bottom()); ++y)
+            if (!RowEmpty(y))
+                cut.Add(y, Left(y), Right(y));
+    return cut;
+}
+
+} // namespace zorevik

@@ -1,0 +1,70 @@
+// A region of a picture as one run of pixels per row, [left, right) of each row: what a part of a
+// picture that moves along a slanted line needs redrawn, far less than its bounding rectangle.
+// Runs only ever grow (a run and an added one become the run over both), so a region is a superset
+// of what was added; that is all a redraw needs. Only the rows from the first to the last that
+// hold a run are stored, so a region of a few rows costs a few rows.
+#pragma once
+
+#include <QRect>
+#include <climits>
+#include <memory>
+
+namespace zorevik {
+
+class RowSpans {
+public:
+    RowSpans() = default;
+    // An empty region inside `bounds`: every run added or grown is cut to it.
+    explicit RowSpans(const QRect &bounds);
+    RowSpans(const RowSpans &other);
+    RowSpans &operator=(const RowSpans &other);
+    RowSpans(RowSpans &&other) noexcept = default;
+    RowSpans &operator=(RowSpans &&other) noexcept = default;
+    // The whole of `bounds`.
+    static RowSpans Whole(const QRect &bounds);
+
+    const QRect &Bounds() const { return bounds_; }
+    bool IsEmpty() const;
+    // The run of row y; empty when Left(y) >= Right(y).
+    int Left(int y) const { return Stored(y) ? runs_[Index(y)].left : kNoLeft; }
+    int Right(int y) const { return Stored(y) ? runs_[Index(y)].right : kNoRight; }
+    bool RowEmpty(int y) const { return Left(y) >= Right(y); }
+    // The rows that may hold runs: every other row is empty.
+    int FirstRow() const { return first_; }
+    int LastRow() const { return last_; }
+    // The rectangle round every run, empty for an empty region.
+    QRect Extent() const;
+
+    // Adds the pixels [left, right) of row y (cut to the bounds).
+    void Add(int y, int left, int right);
+    void Add(const RowSpans &other);
+    // The region grown by dx pixels each way along the rows and dy rows up and down, within the
+    // bounds: every pixel within those distances of one of the region's.
+    RowSpans Grown(int dx, int dy) const;
+    // The region moved by (dx, dy), cut to the same bounds.
+    RowSpans Moved(int dx, int dy) const;
+    // The same pixels counted from another corner: region and bounds moved by (dx, dy).
+    RowSpans Translated(int dx, int dy) const;
+    // The region within `rect` only, which becomes its bounds.
+    RowSpans Cut(const QRect &rect) const;
+
+private:
+    // An empty row holds these, so that widening a row is a minimum and a maximum whether it was
+    // empty or not; far enough from int's ends that moving it keeps it empty.
+    static constexpr int kNoLeft = INT_MAX / 2, kNoRight = INT_MIN / 2;
+
+    struct Run {
+        int left, right;
+    };
+
+    bool Stored(int y) const { return y >= first_ && y <= last_; }
+    std::size_t Index(int y) const { return static_cast<std::size_t>(y - bounds_.top()); }
+    // Makes rows `from` to `to` stored (inside the bounds), the new ones empty.
+    void Store(int from, int to);
+
+    QRect bounds_;
+    int first_ = 0, last_ = -1;  // the stored rows; the others are empty
+    std::unique_ptr<Run[]> runs_;  // one for each row of the bounds, set only where stored
+};
+
+} // namespace zorevik

@@ -1,0 +1,99 @@
+// The kept blur of a plane of strokes: after strokes are taken away, moved and added in small
+// regions, the blur it keeps is the fast blur of the whole plane worked out afresh, and the region
+// it gives holds every pixel of the blur that changed.
+#include "platform/alphapicture.h"
+#include "platform/keptblur.h"
+#include "platform/rowspans.h"
+#include "platform/strokecoverage.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace zorevik {
+namespace {
+
+constexpr int W = 61, H = 47;
+
+RowSpans Reach(const SquareStroke &s)
+{
+    return StrokeReachRegion(s, QRect(0, 0, W, H));
+}
+
+std::vector<std::uint8_t> Pixels(const AlphaPicture &plane, int margin)
+{
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            pixels.push_back(plane.Line(y + margin)[x + margin]);
+    return pixels;
+}
+
+std::vector<std::uint8_t> FreshBlur(const std::vector<SquareStroke> &strokes, int radius)
+{
+    AlphaPicture plane(W, H);
+    for (const SquareStroke &s : strokes)
+        plane.BlendSquareStroke(s, 96, {0, 0}, QRect(0, 0, W, H));
+    plane.BlurFast(radius);
+    return Pixels(plane, 0);
+}
+
+class KeptBlurRadii : public ::testing::TestWithParam<int> {};
+
+TEST_P(KeptBlurRadii, StrokesChangedInRegionsBlurAsTheWholePlaneDoes)
+{
+    const int radius = GetParam();
+    std::mt19937 random(static_cast<unsigned>(radius) + 11);
+    // strokes that also reach over the plane's edges, where the blur meets nothing
+    std::uniform_real_distribution<float> x(-6.0f, W + 6.0f), y(-6.0f, H + 6.0f), width(1.0f, 7.0f);
+    auto randomStroke = [&] { return SquareStroke{x(random), y(random), x(random), y(random), width(random)}; };
+    std::vector<SquareStroke> strokes = {randomStroke(), randomStroke(), randomStroke()};
+
+    KeptBlur kept(W, H, radius);
+    const RowSpans whole = RowSpans::Whole(QRect(0, 0, W, H));
+    for (const SquareStroke &s : strokes)
+        kept.BlendSquareStroke(s, 96, whole);
+    kept.Reblur(whole);
+    ASSERT_EQ(Pixels(kept.Blurred(), kept.Margin()), FreshBlur(strokes, radius));
+
+    for (int step = 0; step < 40; ++step) {
+        // one stroke moves, is taken away (drawn with no width) or comes back
+        const std::size_t which = static_cast<std::size_t>(step) % strokes.size();
+        const SquareStroke before = strokes[which];
+        strokes[which] = step % 7 == 3 ? SquareStroke{0, 0, 0, 0, 0} : randomStroke();
+        RowSpans changed = Reach(before);
+        changed.Add(Reach(strokes[which]));
+
+        const std::vector<std::uint8_t> old = Pixels(kept.Blurred(), kept.Margin());
+        kept.Clear(changed);
+        for (const SquareStroke &s : strokes)
+            kept.BlendSquareStroke(s, 96, changed);
+        const RowSpans reach = kept.Reblur(changed);
+
+        const std::vector<std::uint8_t> now = Pixels(kept.Blurred(), kept.Margin());
+        ASSERT_EQ(now, FreshBlur(strokes, radius)) << "step " << step;
+        for (int py = 0; py < H; ++py)
+            for (int px = 0; px < W; ++px)
+                if (now[static_cast<std::size_t>(py * W + px)] != old[static_cast<std::size_t>(py * W + px)]) {
+                    ASSERT_TRUE(px >= reach.Left(py) && px < reach.Right(py))
+                        << "a changed pixel outside the region given, step " << step << " at " << px << ", " << py;
+                }
+    }
+
+    // the margins stay transparent
+    const AlphaPicture &blurred = kept.Blurred();
+    for (int py = 0; py < blurred.Height(); ++py)
+        for (int px = 0; px < blurred.Width(); ++px) {
+            const bool inside = px >= kept.Margin() && px < kept.Margin() + W && py >= kept.Margin() &&
+                                py < kept.Margin() + H;
+            if (!inside) {
+                ASSERT_EQ(blurred.Line(py)[px], 0) << px << ", " << py;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Radii, KeptBlurRadii, ::testing::Values(0, 1, 2, 3, 4, 5, 8));
+
+} // namespace
+} // namespace zorevik
