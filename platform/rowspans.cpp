@@ -57,6 +57,15 @@ void RowSpans::Store(int from, int to)
     }
 }
 
+void RowSpans::Reserve(int from, int to)
+{
+    from = std::max(from, bounds_.top());
+    to = std::min(to, bounds_.bottom());
+    if (from > to)
+        return;
+    Store(first_ > last_ ? from : std::min(from, first_), first_ > last_ ? to : std::max(to, last_));
+}
+
 bool RowSpans::IsEmpty() const
 {
     for (int y = first_; y <= last_; ++y)

@@ -37,6 +37,8 @@ public:
 
     // Adds the pixels [left, right) of row y (cut to the bounds).
     void Add(int y, int left, int right);
+    // Makes room for runs on rows `from` to `to` at once, for adding many rows in turn.
+    void Reserve(int from, int to);
     void Add(const RowSpans &other);
     // The region grown by dx pixels each way along the rows and dy rows up and down, within the
     // bounds: every pixel within those distances of one of the region's.

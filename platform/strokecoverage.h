@@ -64,9 +64,12 @@ public:
         across = Slab{inverse(-uy), reachAcross};
     }
 
-    // The first and last row (none when top > bottom).
+    // The first and last row (none when top > bottom), and the columns between which every run
+    // lies.
     int Top() const { return top; }
     int Bottom() const { return bottom; }
+    int Left() const { return left; }
+    int Right() const { return right; }
 
     // The pixels x0..x1 of row y the stroke can touch; false when it touches none.
     bool Row(int y, int &x0, int &x1) const
@@ -111,6 +114,7 @@ inline RowSpans StrokeReachRegion(const SquareStroke &stroke, const QRect &bound
 {
     RowSpans region(bounds);
     const StrokeReachRows reach(stroke, bounds);
+    region.Reserve(reach.Top(), reach.Bottom());
     for (int y = reach.Top(); y <= reach.Bottom(); ++y) {
         int x0 = 0, x1 = 0;
         if (reach.Row(y, x0, x1))
@@ -133,7 +137,7 @@ void ForEachStrokeRunClipped(const SquareStroke &stroke, const QRect &area, Clip
     alignas(16) std::uint8_t coverage[256 + 8];
     for (int y = reach.Top(); y <= reach.Bottom(); ++y) {
         int lo = INT_MIN, hi = INT_MAX, x0 = 0, x1 = 0;
-        if (!clip(y, lo, hi) || !reach.Row(y, x0, x1))
+        if (!clip(y, lo, hi) || hi < reach.Left() || lo > reach.Right() || !reach.Row(y, x0, x1))
             continue;
         x0 = std::max(x0, lo);
         x1 = std::min(x1, hi);
