@@ -19,7 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -44,6 +46,18 @@ void ScaleTo(int scale)
     QCoreApplication::processEvents();
 }
 
+// The median of five timings of a batch: a reference of a few hundred microseconds in all is
+// easily caught by a moment of the machine's other work or a slower clock.
+template <class F>
+double MedianOfFive(F &&batch)
+{
+    double times[5];
+    for (double &t : times)
+        t = batch();
+    std::sort(std::begin(times), std::end(times));
+    return times[2];
+}
+
 // Seconds per opaque copy of a picture onto a canvas of its size.
 double SecondsPerCopy(int width, int height)
 {
@@ -51,12 +65,15 @@ double SecondsPerCopy(int width, int height)
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
     const int rounds = 200;
-    const auto start = Clock::now();
-    for (int i = 0; i < rounds; ++i)
-        picture.Draw(painter, 0, 0, true);
+    const double each = MedianOfFive([&] {
+        const auto start = Clock::now();
+        for (int i = 0; i < rounds; ++i)
+            picture.Draw(painter, 0, 0, true);
+        return Since(start) / rounds;
+    });
     painter.end();
     benchmark::DoNotOptimize(canvas.constBits());
-    return Since(start) / rounds;
+    return each;
 }
 
 // Seconds per fill of a picture with one colour.
@@ -64,12 +81,14 @@ double SecondsPerFill(int width, int height)
 {
     Picture picture(width, height);
     const int rounds = 500;
-    const auto start = Clock::now();
-    for (int i = 0; i < rounds; ++i) {
-        picture.Fill(RgbHex(0x806040, (i & 0x7F) + 1));
-        benchmark::DoNotOptimize(picture.Row(0));
-    }
-    return Since(start) / rounds;
+    return MedianOfFive([&] {
+        const auto start = Clock::now();
+        for (int i = 0; i < rounds; ++i) {
+            picture.Fill(RgbHex(0x806040, (i & 0x7F) + 1));
+            benchmark::DoNotOptimize(picture.Row(0));
+        }
+        return Since(start) / rounds;
+    });
 }
 
 // The face as the tick builds it, from a time whose hands lie on the diagonals on, each time half a
