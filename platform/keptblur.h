@@ -20,9 +20,6 @@ public:
     KeptBlur(int width, int height, int radius);
 
     bool IsEmpty() const { return width_ <= 0 || height_ <= 0; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    int Radius() const { return radius_; }
 
     // The strokes, in the plane's coordinates: a region made transparent, a stroke blended as
     // AlphaPicture::BlendSquareStroke does, changing only the pixels of `clip`.
