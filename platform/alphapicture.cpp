@@ -152,8 +152,21 @@ void BlendBlackRun(std::uint8_t *row, const std::uint8_t *coverage, int count, s
 // One box pass of `window` = 2h + 1 over the pixels of `out` in region: out = divide(sum of the
 // window of in), along the rows (step 1) or down the columns (step = the stride). The planes share
 // a layout; everything a window reads lies inside them.
-void PassWithin(const std::uint8_t *in, std::uint8_t *out, int stride, int h, bool columns,
-                const RowSpans &region, const Divider &divide)
+// The sums of sixteen windows at a time of `Count` bytes (0: of `window`), as SumBlocks.
+template <int Count>
+void SumBlocksWith(const std::uint8_t *in, std::ptrdiff_t step, int window, int blocks, const Divider &divide,
+                   std::uint8_t *out)
+{
+#if defined(__SSE2__)
+    SumBlocksOf<Count>(in, step, window, blocks, divide, out);
+#else
+    (void)in, (void)step, (void)window, (void)blocks, (void)divide, (void)out;
+#endif
+}
+
+template <int Count>
+void PassWithinOf(const std::uint8_t *in, std::uint8_t *out, int stride, int h, bool columns,
+                  const RowSpans &region, const Divider &divide)
 {
     const int window = 2 * h + 1;
     const int step = columns ? stride : 1;
@@ -169,17 +182,18 @@ void PassWithin(const std::uint8_t *in, std::uint8_t *out, int stride, int h, bo
         std::uint8_t *dst = out + at;
         const int count = right - left;
         if (vectorised && right + 15 <= b.right() + 1) {
-            // whole blocks: what they write past the run lies inside the bounds, undefined there
-            SumBlocks(first, step, window, (count + 15) / 16, divide, dst);
+            // whole blocks: what they write past the run lies inside the bounds, the pass's own
+            // values there
+            SumBlocksWith<Count>(first, step, window, (count + 15) / 16, divide, dst);
             continue;
         }
         if (vectorised) {
             const int blocks = count / 16, rest = count % 16;
-            SumBlocks(first, step, window, blocks, divide, dst);
+            SumBlocksWith<Count>(first, step, window, blocks, divide, dst);
             if (rest > 0) {
                 // the last few through a block of its own, so that nothing past the run is written
                 alignas(16) std::uint8_t tail[16];
-                SumBlocks(first + blocks * 16, step, window, 1, divide, tail);
+                SumBlocksWith<Count>(first + blocks * 16, step, window, 1, divide, tail);
                 std::copy(tail, tail + rest, dst + blocks * 16);
             }
             continue;
@@ -190,6 +204,18 @@ void PassWithin(const std::uint8_t *in, std::uint8_t *out, int stride, int h, bo
                 sum += first[i + static_cast<std::ptrdiff_t>(k) * step];
             dst[i] = divide(sum);
         }
+    }
+}
+
+void PassWithin(const std::uint8_t *in, std::uint8_t *out, int stride, int h, bool columns,
+                const RowSpans &region, const Divider &divide)
+{
+    switch (2 * h + 1) {
+    case 3: return PassWithinOf<3>(in, out, stride, h, columns, region, divide);
+    case 5: return PassWithinOf<5>(in, out, stride, h, columns, region, divide);
+    case 7: return PassWithinOf<7>(in, out, stride, h, columns, region, divide);
+    case 9: return PassWithinOf<9>(in, out, stride, h, columns, region, divide);
+    default: return PassWithinOf<0>(in, out, stride, h, columns, region, divide);
     }
 }
 

@@ -137,6 +137,15 @@ RowSpans RowSpans::Grown(int dx, int dy) const
     const int from = std::max(first - dy, bounds_.top()), to = std::min(last + dy, bounds_.bottom());
     grown.Store(from, to);
     const int lo = bounds_.left(), hi = bounds_.right() + 1;
+    if (dy == 0) {
+        for (int y = from; y <= to; ++y) {
+            const Run &run = runs_[Index(y)];
+            const int left = std::max(run.left - dx, lo), right = std::min(run.right + dx, hi);
+            if (left < right)
+                grown.runs_[grown.Index(y)] = Run{left, right};
+        }
+        return grown;
+    }
     for (int y = from; y <= to; ++y) {
         // the widest run of the rows within dy of this one (empty rows count for nothing)
         int left = kNoLeft, right = kNoRight;
