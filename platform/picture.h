@@ -99,6 +99,9 @@ public:
     // Blends a shadow at (x, y), changing only the pixels of the region `within` (this picture's
     // coordinates): the pixels PutImage gives for the black picture of the shadow's alpha.
     void PutShadow(int x, int y, const AlphaPicture &shadow, const RowSpans &within);
+    // The same over the pixels of `under`, a picture of the same size: the region's pixels become
+    // under's with the shadow put over them (a copy and a put in one pass).
+    void PutShadowOver(const Picture &under, int x, int y, const AlphaPicture &shadow, const RowSpans &within);
     // Copies `source` into this picture at (x, y); its pixels replace this picture's there, alpha
     // included. Parts outside this picture are dropped.
     void CopyImage(int x, int y, const Picture &source);

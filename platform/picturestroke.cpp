@@ -58,8 +58,9 @@ void BlendColourRun(QRgb *row, const std::uint8_t *coverage, int count, Rgba c, 
         row[i] = BlendColour(row[i], c, coverage[i]);
 }
 
-// Black at the alphas a over `count` pixels: as BlendOver of a black pixel of that alpha.
-void PutShadowRun(QRgb *d, const std::uint8_t *a, int count)
+// Black at the alphas a over `count` pixels of s, into d (which may be s): as BlendOver of a black
+// pixel of that alpha.
+void PutShadowRun(QRgb *d, const QRgb *s, const std::uint8_t *a, int count)
 {
     int i = 0;
 #if defined(__SSE2__)
@@ -68,11 +69,13 @@ void PutShadowRun(QRgb *d, const std::uint8_t *a, int count)
     const __m128i alphaOnly = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
     for (; i + 4 <= count; i += 4) {
         const __m128i four = FourBytes(a + i);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(four, zero)) == 0xFFFF)
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(four, zero)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), p);
             continue;
+        }
         __m128i a01, a23;
         PerChannel(four, a01, a23);
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
         const __m128i o01 = _mm_add_epi16(MulDiv255x8(_mm_unpacklo_epi8(p, zero), _mm_sub_epi16(full, a01)),
                                           _mm_and_si128(a01, alphaOnly));
         const __m128i o23 = _mm_add_epi16(MulDiv255x8(_mm_unpackhi_epi8(p, zero), _mm_sub_epi16(full, a23)),
@@ -81,8 +84,7 @@ void PutShadowRun(QRgb *d, const std::uint8_t *a, int count)
     }
 #endif
     for (; i < count; ++i)
-        if (a[i] != 0)
-            d[i] = BlendOver(d[i], static_cast<QRgb>(a[i]) << 24, 255);
+        d[i] = a[i] != 0 ? BlendOver(s[i], static_cast<QRgb>(a[i]) << 24, 255) : s[i];
 }
 
 } // namespace
@@ -121,14 +123,33 @@ void Picture::BlendSquareStroke(const SquareStroke &stroke, Rgba c, const RowSpa
 
 void Picture::PutShadow(int x, int y, const AlphaPicture &shadow, const RowSpans &within)
 {
-    if (IsEmpty())
+    if (!IsEmpty())
+        PutShadowOver(*this, x, y, shadow, within);
+}
+
+void Picture::PutShadowOver(const Picture &under, int x, int y, const AlphaPicture &shadow, const RowSpans &within)
+{
+    if (IsEmpty() || under.Width() != Width() || under.Height() != Height())
         return;
-    const QRect area = within.Bounds() & QRect(0, 0, Width(), Height()) & QRect(x, y, shadow.Width(), shadow.Height());
+    const QRect area = within.Bounds() & QRect(0, 0, Width(), Height());
+    const QRect shaded(x, y, shadow.Width(), shadow.Height());
     for (int row = std::max(area.top(), within.FirstRow()); row <= std::min(area.bottom(), within.LastRow()); ++row) {
         const int left = std::max(within.Left(row), area.left());
         const int right = std::min(within.Right(row), area.right() + 1);
-        if (left < right)
-            PutShadowRun(Row(row) + left, shadow.Line(row - y) + (left - x), right - left);
+        if (left >= right)
+            continue;
+        QRgb *d = Row(row);
+        const QRgb *s = under.Row(row);
+        // the part of the run the shadow lies over, the rest only copied
+        const bool rowShaded = row >= shaded.top() && row <= shaded.bottom();
+        const int from = rowShaded ? std::clamp(shaded.left(), left, right) : right;
+        const int to = rowShaded ? std::clamp(shaded.right() + 1, from, right) : right;
+        if (s != d) {
+            std::copy(s + left, s + from, d + left);
+            std::copy(s + to, s + right, d + to);
+        }
+        if (from < to)
+            PutShadowRun(d + from, s + from, shadow.Line(row - y) + (from - x), to - from);
     }
 }
 

@@ -310,10 +310,11 @@ void DrawShadowStrokes(KeptBlur &shadow, const HandStrokes hands[3], const RowSp
 void DrawFaceRegion(Picture &face, const Picture &still, const HandStrokes hands[3], const KeptBlur &shadow,
                     const RowSpans &region)
 {
-    face.CopyRegion(still, region);
     // (a pixel at the face's left or top edge takes a transparent pixel of the margin)
-    if (!shadow.IsEmpty())
-        face.PutShadow(1 - shadow.Margin(), 1 - shadow.Margin(), shadow.Blurred(), region);
+    if (shadow.IsEmpty())
+        face.CopyRegion(still, region);
+    else
+        face.PutShadowOver(still, 1 - shadow.Margin(), 1 - shadow.Margin(), shadow.Blurred(), region);
     for (int k = 0; k < 3; ++k) {
         const HandStrokes &hand = hands[k];
         const Rgba colour = kHands[k].colour;

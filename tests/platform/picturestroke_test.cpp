@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A shadow put from an alpha plane gives the pixels of the black picture of its alpha put by
 // PutImage, over opaque, translucent and transparent pixels, and only inside the region (uneven
-// runs, one reaching past the plane and one past the picture).
+// runs, one reaching past the plane and one past the picture), in place or over the pixels of
+// another picture.
 TEST(PictureStroke, ShadowPutIsPutImageOfTheBlackPicture)
 {
     Picture base(23, 17);
@@ -133,16 +134,21 @@ TEST(PictureStroke, ShadowPutIsPutImageOfTheBlackPicture)
     for (int y = 3; y < 14; ++y)
         within.Add(y, 4 + (y * 5) % 7, 9 + (y * 3) % 11);
     within.Add(5, 0, 30);
-    Picture expected = base, put = base;
+    Picture expected = base, put = base, other(23, 17, RgbHex(0x123456, 200));
     expected.PutImage(2, 1, black);
     put.PutShadow(2, 1, shadow, within);
-    int differ = 0;
+    // put over another picture's pixels: the region takes them with the shadow, the rest stays
+    Picture over = other;
+    over.PutShadowOver(base, 2, 1, shadow, within);
+    int differ = 0, differOver = 0;
     for (int y = 0; y < 17; ++y)
         for (int x = 0; x < 23; ++x) {
             const bool inside = x >= within.Left(y) && x < within.Right(y);
             differ += put.Row(y)[x] != (inside ? expected : base).Row(y)[x];
+            differOver += over.Row(y)[x] != (inside ? expected : other).Row(y)[x];
         }
     EXPECT_EQ(differ, 0);
+    EXPECT_EQ(differOver, 0);
 }
 
 // A stroke clipped to a region gives the region's pixels of the stroke drawn whole and leaves
