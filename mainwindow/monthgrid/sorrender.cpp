@@ -211,6 +211,8 @@ public:
         else
             picture_ = Picture(QImage(size, QImage::Format_ARGB32_Premultiplied));
         placements_.reserve(1024);
+        width_ = picture_.IsEmpty() ? 0 : picture_.Width();
+        height_ = picture_.IsEmpty() ? 0 : picture_.Height();
         if (!picture_.IsEmpty()) {
             bits_ = picture_.Image().bits();
             stride_ = picture_.Image().bytesPerLine();
@@ -436,7 +438,7 @@ private:
         p.Y = y;
         p.Top = y + sprite.DY();
         const int left = x + sprite.DX();
-        const int width = picture_.Width(), height = picture_.Height();
+        const int width = width_, height = height_;
         if (sprite.Widened() && left + sprite.WideLeft() >= 0 && left + sprite.WideRight() <= width &&
             p.Top + sprite.WideFirst() >= 0 && p.Top + sprite.WideLast() < height) {
             // One rectangle inside the picture: rows onto clear pixels are copied whole.
@@ -481,7 +483,7 @@ private:
 
     [[gnu::always_inline]] inline void ComposeRows()
     {
-        const int height = picture_.Height(), width = picture_.Width();
+        const int height = height_, width = width_;
         // The placements by their first row, each row's in the order noted; and how many end on
         // each row.
         std::vector<int> start(static_cast<std::size_t>(height) + 1, 0), ends(static_cast<std::size_t>(height), 0);
@@ -537,7 +539,7 @@ private:
     {
         const SpanPicture &sprite = *p.Sprite;
         const int left = p.X + sprite.DX();
-        const int a = std::max(sprite.Left(r) + left, 0), b = std::min(sprite.Right(r) + left, picture_.Width());
+        const int a = std::max(sprite.Left(r) + left, 0), b = std::min(sprite.Right(r) + left, width_);
         if (a >= b)
             return;
         const int blendTo = std::min(frontier, b);
@@ -579,7 +581,7 @@ private:
     {
         if (x < 0 || y < 0)
             return false;
-        const int pw = picture_.Width(), ph = picture_.Height();
+        const int pw = width_, ph = height_;
         switch (fit) {
         case Fit::Whole:
             return x + glyph.Width() <= pw && y + glyph.Height() <= ph;
@@ -619,6 +621,7 @@ private:
     Picture picture_;
     std::vector<Placement> placements_;
     std::vector<std::shared_ptr<const SpanPicture>> glyphs_;  // the glyphs' pictures placed
+    int width_ = 0, height_ = 0;  // the picture's
     uchar *bits_ = nullptr;
     qsizetype stride_ = 0;
     bool side_ = false, middle_ = false;
