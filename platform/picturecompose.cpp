@@ -52,10 +52,10 @@ inline __m128i Blend4(__m128i s, __m128i d)
     __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inv, inv));
     __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inv, inv));
     if constexpr (R == BlendRounding::Exact) {
-        low = _mm_add_epi16(low, half);
-        high = _mm_add_epi16(high, half);
-        low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
-        high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
+        // (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every 16-bit t.
+        const __m128i by257 = _mm_set1_epi16(0x0101);
+        low = _mm_mulhi_epu16(_mm_add_epi16(low, half), by257);
+        high = _mm_mulhi_epu16(_mm_add_epi16(high, half), by257);
     } else {
         low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
         high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
@@ -78,10 +78,9 @@ __attribute__((target("avx2"))) inline __m256i Blend8(__m256i s, __m256i d)
     __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(inv, inv));
     __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(inv, inv));
     if constexpr (R == BlendRounding::Exact) {
-        low = _mm256_add_epi16(low, half);
-        high = _mm256_add_epi16(high, half);
-        low = _mm256_srli_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), 8);
-        high = _mm256_srli_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), 8);
+        const __m256i by257 = _mm256_set1_epi16(0x0101);
+        low = _mm256_mulhi_epu16(_mm256_add_epi16(low, half), by257);
+        high = _mm256_mulhi_epu16(_mm256_add_epi16(high, half), by257);
     } else {
         low = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
         high = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
