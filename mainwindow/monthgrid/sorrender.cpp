@@ -158,7 +158,22 @@ struct CellTile {
     std::vector<TilePiece> Pieces;
 };
 
-CellTile CellTiles[42][9];
+// The tiles composed, one for each key: many days of the year look alike and share theirs, so a
+// render reads far fewer tiles. The tile of each (day, month) is looked up once for as long as
+// its key stays. Used under GlyphLock only; emptied only between renders.
+std::vector<std::shared_ptr<const CellTile>> TilePool;
+struct {
+    TileKey Key;
+    std::shared_ptr<const CellTile> Tile;
+} CellTiles[42][9];
+
+// Keeps the pool to tiles of one grid size and of a bounded number (new glyph pictures give
+// new keys).
+void TrimTilePool(int W, int H)
+{
+    if (!TilePool.empty() && (TilePool.front()->Key.W != W || TilePool.front()->Key.H != H || TilePool.size() > 1500))
+        TilePool.clear();
+}
 
 // The size of the picture a render draws.
 QSize PictureSize(int W, int H, bool MonthOnly)
@@ -201,6 +216,7 @@ public:
         : W_(W), monthOnly_(MonthOnly), plain_(Plain), date_(Date), l_(W, H),
           cellLayout_{W, H}, sprites_(SpritesFor(W, H))
     {
+        TrimTilePool(W, H);
         const QSize size = PictureSize(W, H, MonthOnly);
         if (monthOnly_)
             l_.y0 += 2;
@@ -383,10 +399,18 @@ private:
         key.NumberWidth = DayNumWidths[d];
         key.MarkWidth = mark >= 0 ? DayMarkWidths[mark] : 0;
         key.Top = DigitTop;
-        CellTile &tile = CellTiles[d][M];
-        if (tile.Key == key && !tile.Tile.IsEmpty())
-            return tile;
-        CellTile wanted;
+        auto &known = CellTiles[d][M];
+        if (known.Tile != nullptr && known.Key == key)
+            return *known.Tile;
+        for (const std::shared_ptr<const CellTile> &pooled : TilePool) {
+            if (pooled->Key == key) {
+                known.Key = key;
+                known.Tile = pooled;
+                return *pooled;
+            }
+        }
+        auto made = std::make_shared<CellTile>();
+        CellTile &wanted = *made;
         wanted.Key = key;
 
         // The tile covers the cell's shapes and both glyphs; its anchor is the cell's corner.
@@ -421,8 +445,10 @@ private:
             piece.Picture->ComposeOnto(composed, piece.X - left, piece.Y - top);
         wanted.Tile = SpanPicture(std::move(composed), BlendRounding::Exact, left, top);
         wanted.Tile.WidenRows();
-        tile = std::move(wanted);
-        return tile;
+        TilePool.push_back(made);
+        known.Key = key;
+        known.Tile = std::move(made);
+        return *known.Tile;
     }
 
     // Composes a prepared picture with its anchor at (x, y): noted here, drawn by Compose with
