@@ -189,6 +189,25 @@ bool Reusable(const Picture &canvas, QSize size)
            canvas.Image().isDetached();
 }
 
+// What the cells need to know of a glyph, looked up once per render.
+struct GlyphFacts {
+    bool Empty = true;
+    int Width = 0, Height = 0;
+    qint64 Key = 0;  // 0 for an empty glyph
+
+    static GlyphFacts Of(const Picture &glyph)
+    {
+        GlyphFacts facts;
+        facts.Empty = glyph.IsEmpty();
+        if (!facts.Empty) {
+            facts.Width = glyph.Width();
+            facts.Height = glyph.Height();
+            facts.Key = glyph.Image().cacheKey();
+        }
+        return facts;
+    }
+};
+
 // A prepared picture placed with its anchor at (X, Y), drawn on rows First to Last; a
 // Rectangle lies inside the picture and is copied from column Left, Count pixels, where it lands
 // on clear pixels.
@@ -227,6 +246,11 @@ public:
         else
             picture_ = Picture(QImage(size, QImage::Format_ARGB32_Premultiplied));
         placements_.reserve(1024);
+        for (int d = 0; d < 42; ++d)
+            for (int k = 0; k < 2; ++k)
+                numbers_[d][k] = GlyphFacts::Of(DayCellBmps[d][k]);
+        for (int k = 0; k < 4; ++k)
+            marks_[k] = GlyphFacts::Of(DayMarkBmps[k]);
         width_ = picture_.IsEmpty() ? 0 : picture_.Width();
         height_ = picture_.IsEmpty() ? 0 : picture_.Height();
         if (!picture_.IsEmpty()) {
@@ -369,11 +393,14 @@ private:
             Put(sprites_.Frame[shown ? 0 : 1], cx, cy);
         // A glyph that exists but may not be placed here leaves the cell to be drawn piece by
         // piece; every other cell is its tile.
-        const bool markFree = markGlyph == nullptr || markGlyph->IsEmpty() ||
-                              Fits(*markGlyph, cx + markX, cy + markY, Fit::Mark);
-        const bool numberFree = number.IsEmpty() || Fits(number, cx + numberX, cy + numberY, Fit::Number);
+        const GlyphFacts *markFacts = mark >= 0 ? &marks_[mark] : nullptr;
+        const GlyphFacts &numberFacts = numbers_[d][day.Major ? 1 : 0];
+        const bool markFree = markFacts == nullptr || markFacts->Empty ||
+                              Fits(*markFacts, cx + markX, cy + markY, Fit::Mark);
+        const bool numberFree = numberFacts.Empty || Fits(numberFacts, cx + numberX, cy + numberY, Fit::Number);
         if (markFree && numberFree) {
-            const CellTile &tile = Tile(d, M, day, mark, markGlyph, markX, markY, number, numberX, numberY);
+            const CellTile &tile = Tile(d, M, day, mark, markGlyph, markFacts, markX, markY, number, numberFacts,
+                                        numberX, numberY);
             Put(tile.Tile, cx, cy, &tile);
             return;
         }
@@ -386,7 +413,8 @@ private:
     }
 
     const CellTile &Tile(int d, int M, const TDayStructure &day, int mark, const Picture *markGlyph,
-                         int markX, int markY, const Picture &number, int numberX, int numberY)
+                         const GlyphFacts *markFacts, int markX, int markY, const Picture &number,
+                         const GlyphFacts &numberFacts, int numberX, int numberY)
     {
         TileKey key;
         key.W = cellLayout_.W;
@@ -394,8 +422,8 @@ private:
         key.Holiday = !day.Name.empty();
         key.Fast = day.Level > 0;
         key.Mark = mark;
-        key.NumberKey = number.IsEmpty() ? 0 : number.Image().cacheKey();
-        key.MarkKey = markGlyph == nullptr || markGlyph->IsEmpty() ? 0 : markGlyph->Image().cacheKey();
+        key.NumberKey = numberFacts.Key;
+        key.MarkKey = markFacts == nullptr ? 0 : markFacts->Key;
         key.NumberWidth = DayNumWidths[d];
         key.MarkWidth = mark >= 0 ? DayMarkWidths[mark] : 0;
         key.Top = DigitTop;
@@ -603,16 +631,18 @@ private:
     }
 
     // Whether a glyph may be placed at (x, y): its point is not negative and it fits.
-    bool Fits(const Picture &glyph, int x, int y, Fit fit) const
+    bool Fits(const Picture &glyph, int x, int y, Fit fit) const { return Fits(GlyphFacts::Of(glyph), x, y, fit); }
+
+    bool Fits(const GlyphFacts &glyph, int x, int y, Fit fit) const
     {
         if (x < 0 || y < 0)
             return false;
         const int pw = width_, ph = height_;
         switch (fit) {
         case Fit::Whole:
-            return x + glyph.Width() <= pw && y + glyph.Height() <= ph;
+            return x + glyph.Width <= pw && y + glyph.Height <= ph;
         case Fit::Mark:
-            return x <= pw - glyph.Width() / 2 && y <= ph - glyph.Height() / 2;
+            return x <= pw - glyph.Width / 2 && y <= ph - glyph.Height / 2;
         case Fit::Number:
             return x <= pw - l_.cw / 2 && y <= ph - l_.ch / 2;
         }
@@ -648,6 +678,7 @@ private:
     std::vector<Placement> placements_;
     std::vector<std::shared_ptr<const SpanPicture>> glyphs_;  // the glyphs' pictures placed
     int width_ = 0, height_ = 0;  // the picture's
+    GlyphFacts numbers_[42][2], marks_[4];
     uchar *bits_ = nullptr;
     qsizetype stride_ = 0;
     bool side_ = false, middle_ = false;
