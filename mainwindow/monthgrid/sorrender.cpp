@@ -13,7 +13,6 @@
 #include <QSize>
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -182,7 +181,7 @@ QSize PictureSize(int W, int H, bool MonthOnly)
 }
 
 // Whether a picture may be drawn over as the next render's canvas: of the size wanted and held
-// by nobody else (a picture shared with another holder is never written into).
+// by nobody else (a picture still shared is left to its other holders).
 bool Reusable(const Picture &canvas, QSize size)
 {
     return !canvas.IsEmpty() && canvas.Width() == size.width() && canvas.Height() == size.height() &&
@@ -516,8 +515,8 @@ private:
     // are drawn one after the other; the picture is written front to back once. In each row,
     // left of its frontier (the column from which on nothing has been drawn yet) a placement
     // blends, or, for a tile, composes the tile's pieces one by one; from the frontier on it
-    // copies, and the pixels it skips and those beyond the last frontier are cleared.
-    // Composes the placements, with the copies eight pixels at once where the processor can.
+    // copies, and the pixels it skips and those beyond the last frontier are cleared. The copies
+    // move eight pixels at once where the processor can.
     void Compose()
     {
         if (bits_ == nullptr)
