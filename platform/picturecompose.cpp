@@ -215,6 +215,13 @@ SpanPicture::SpanPicture(Picture picture, BlendRounding rounding, int dx, int dy
 
 void SpanPicture::WidenRows()
 {
+    WidenRows(Height() > 0 ? image_.Width() : 0, 0);
+}
+
+void SpanPicture::WidenRows(int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, image_.IsEmpty() ? 0 : image_.Width());
     int first = -1, last = -1, left = 0, right = 0;
     for (int y = 0; y < Height(); ++y) {
         if (Left(y) >= Right(y))
@@ -227,6 +234,10 @@ void SpanPicture::WidenRows()
         left = std::min(left, Left(y));
         right = std::max(right, Right(y));
         last = y;
+    }
+    if (from < to) {
+        left = std::min(left, from);
+        right = std::max(right, to);
     }
     for (int y = first; y >= 0 && y <= last; ++y) {
         left_[static_cast<std::size_t>(y)] = left;

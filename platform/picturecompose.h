@@ -119,6 +119,9 @@ public:
     // them all, so that placing the picture where nothing lies below is copying one rectangle
     // (the runs, which skip the clear pixels, stay as they are).
     void WidenRows();
+    // The same, the span reaching at least from column `from` up to `to` (within the picture),
+    // so that pictures placed side by side leave no gap between them to clear.
+    void WidenRows(int from, int to);
     // After WidenRows: whether it found rows, their first and last, and their span.
     bool Widened() const { return wideFirst_ <= wideLast_; }
     int WideFirst() const { return wideFirst_; }

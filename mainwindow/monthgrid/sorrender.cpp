@@ -471,7 +471,9 @@ private:
         for (const TilePiece &piece : wanted.Pieces)
             piece.Picture->ComposeOnto(composed, piece.X - left, piece.Y - top);
         wanted.Tile = SpanPicture(std::move(composed), BlendRounding::Exact, left, top);
-        wanted.Tile.WidenRows();
+        // Its rows reach to the next cell's corner: a row of cells is then copied tile after
+        // tile without a gap to clear.
+        wanted.Tile.WidenRows(-left, l_.cw - left);
         TilePool.push_back(made);
         known.Key = key;
         known.Tile = std::move(made);

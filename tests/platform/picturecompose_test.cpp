@@ -180,5 +180,40 @@ TEST(PictureCompose, WidenedRowsKeepTheirPixels)
     EXPECT_FALSE(clear.Widened());
 }
 
+TEST(PictureCompose, RowsWidenedToAGivenSpanKeepTheirPixels)
+{
+    // A picture with clear columns around its pixels, widened to reach past them on both sides
+    // and to a span inside them (which leaves its own span), and clipped to the picture.
+    Picture glyph(30, 10);
+    const Picture inner = MixedPicture(14, 6, 7);
+    glyph.CopyImage(8, 2, inner);
+    struct Case {
+        int From, To, Left, Right;
+    };
+    const SpanPicture plain(glyph, BlendRounding::Exact);
+    int innerLeft = 30, innerRight = 0;
+    for (int y = 0; y < 10; ++y)
+        if (plain.Left(y) < plain.Right(y)) {
+            innerLeft = std::min(innerLeft, plain.Left(y));
+            innerRight = std::max(innerRight, plain.Right(y));
+        }
+    const Case cases[] = {{2, 27, 2, 27}, {10, 12, innerLeft, innerRight}, {-5, 40, 0, 30}};
+    for (const Case &c : cases) {
+        SpanPicture widened(glyph, BlendRounding::Exact);
+        widened.WidenRows(c.From, c.To);
+        ASSERT_TRUE(widened.Widened());
+        EXPECT_EQ(widened.WideLeft(), c.Left) << c.From << ".." << c.To;
+        EXPECT_EQ(widened.WideRight(), c.Right) << c.From << ".." << c.To;
+        for (int y = widened.WideFirst(); y <= widened.WideLast(); ++y) {
+            EXPECT_EQ(widened.Left(y), c.Left);
+            EXPECT_EQ(widened.Right(y), c.Right);
+        }
+        Picture expected = MixedPicture(40, 16, 8), composed = expected;
+        expected.PutImage(5, 3, glyph);
+        widened.ComposeOnto(composed, 5, 3);
+        EXPECT_EQ(FirstDifference(composed, expected), "") << c.From << ".." << c.To;
+    }
+}
+
 }  // namespace
 }  // namespace zorevik
