@@ -262,6 +262,10 @@ void SpanPicture::ComposeRow(int y, QRgb *dst, int offset, int from, int to) con
             continue;
         if (run.Opaque)
             CopyRow(dst + a, src + (a - offset), b - a);
+#if defined(ZOREVIK_BLEND_AVX2)
+        else if (HasAvx2 && rounding_ == BlendRounding::Exact)
+            BlendRowAvx2<BlendRounding::Exact>(dst + a, src + (a - offset), b - a);
+#endif
         else
             BlendRow(dst + a, src + (a - offset), b - a, rounding_);
     }

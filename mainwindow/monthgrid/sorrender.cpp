@@ -577,6 +577,15 @@ private:
                         PutRow(*p, y - p->Top, dst, frontier);
                     }
                     p->Rows += p->Stride;
+                } else if (p->Tile == nullptr) {
+                    // A glyph's row over what is drawn already is only blended.
+                    const SpanPicture &sprite = *p->Sprite;
+                    const int r = y - p->Top, left = p->X + sprite.DX();
+                    const int a = std::max(sprite.Left(r) + left, 0), b = std::min(sprite.Right(r) + left, width);
+                    if (a < b && b <= frontier)
+                        sprite.ComposeRow(r, dst, left, a, b);
+                    else if (a < b)
+                        PutRow(*p, r, dst, frontier);
                 } else {
                     PutRow(*p, y - p->Top, dst, frontier);
                 }
