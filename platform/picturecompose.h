@@ -41,12 +41,19 @@ typedef std::uint32_t FourPixels __attribute__((vector_size(16)));
 // Copies `count` pixels; for the short rows of small pictures, without a call.
 [[gnu::always_inline]] inline void CopyRow(QRgb *dst, const QRgb *src, int count)
 {
-    if (count > 16) {
+    if (count > 32) {
         // Sixteen at a time, the last sixteen ending at the last pixel (maybe again over some).
         for (int i = 0; i + 16 < count; i += 16) {
             MovePixels<EightPixels>(dst + i, src + i);
             MovePixels<EightPixels>(dst + i + 8, src + i + 8);
         }
+        MovePixels<EightPixels>(dst + count - 16, src + count - 16);
+        MovePixels<EightPixels>(dst + count - 8, src + count - 8);
+        return;
+    }
+    if (count > 16) {
+        MovePixels<EightPixels>(dst, src);
+        MovePixels<EightPixels>(dst + 8, src + 8);
         MovePixels<EightPixels>(dst + count - 16, src + count - 16);
         MovePixels<EightPixels>(dst + count - 8, src + count - 8);
         return;

@@ -250,6 +250,9 @@ public:
                 numbers_[d][k] = GlyphFacts::Of(DayCellBmps[d][k]);
         for (int k = 0; k < 4; ++k)
             marks_[k] = GlyphFacts::Of(DayMarkBmps[k]);
+        // Each day's number centred in its cell.
+        for (int d = 0; d < 42; ++d)
+            numberX_[d] = static_cast<int>(Round(static_cast<double>(l_.cw - DayNumWidths[d]) / 2.0)) - 1;
         width_ = picture_.IsEmpty() ? 0 : picture_.Width();
         height_ = picture_.IsEmpty() ? 0 : picture_.Height();
         if (!picture_.IsEmpty()) {
@@ -370,8 +373,7 @@ private:
         const Picture *markGlyph = mark >= 0 ? &DayMarkBmps[mark] : nullptr;
         const int markX = mark >= 0 ? l_.cw - l_.g - DayMarkWidths[mark] + 1 : 0, markY = 1;
         const Picture &number = DayCellBmps[d][day.Major ? 1 : 0];
-        const int numberX =
-            static_cast<int>(Round(static_cast<double>(l_.cw - DayNumWidths[d]) / 2.0)) - 1;
+        const int numberX = numberX_[d];
         const int numberY = DigitTop + 1;
 
         if (plain_) {
@@ -689,6 +691,7 @@ private:
     std::vector<std::shared_ptr<const SpanPicture>> glyphs_;  // the glyphs' pictures placed
     int width_ = 0, height_ = 0;  // the picture's
     GlyphFacts numbers_[42][2], marks_[4];
+    int numberX_[42] = {};
     uchar *bits_ = nullptr;
     qsizetype stride_ = 0;
     bool side_ = false, middle_ = false;
