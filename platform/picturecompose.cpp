@@ -159,6 +159,15 @@ void BlendRowOf(QRgb *dst, const QRgb *src, int count)
 
 }  // namespace
 
+bool ProcessorHasAvx2()
+{
+#if defined(ZOREVIK_BLEND_AVX2)
+    return HasAvx2;
+#else
+    return false;
+#endif
+}
+
 void BlendRow(QRgb *dst, const QRgb *src, int count, BlendRounding rounding)
 {
     if (rounding == BlendRounding::Exact)

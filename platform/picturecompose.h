@@ -24,6 +24,9 @@ enum class BlendRounding {
 // Premultiplied source pixels over the destination, `count` of them.
 void BlendRow(QRgb *dst, const QRgb *src, int count, BlendRounding rounding);
 
+// Whether the processor has AVX2: code built for it as well may take its wider steps.
+bool ProcessorHasAvx2();
+
 // Moves one vector of pixels, whatever the alignment.
 template <class Vector>
 [[gnu::always_inline]] inline void MovePixels(QRgb *dst, const QRgb *src)

@@ -223,7 +223,6 @@ struct Placement {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ZOREVIK_COMPOSE_AVX2 1
-const bool HasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 class Renderer {
@@ -526,7 +525,7 @@ private:
         if (bits_ == nullptr)
             return;
 #if defined(ZOREVIK_COMPOSE_AVX2)
-        if (HasAvx2) {
+        if (ProcessorHasAvx2()) {
             ComposeAvx2();
             return;
         }
