@@ -52,10 +52,10 @@ inline __m128i Blend4(__m128i s, __m128i d)
     __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inv, inv));
     __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inv, inv));
     if constexpr (R == BlendRounding::Exact) {
-        low = _mm_add_epi16(low, half);
-        high = _mm_add_epi16(high, half);
-        low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
-        high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
+        // (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every 16-bit t.
+        const __m128i by257 = _mm_set1_epi16(0x0101);
+        low = _mm_mulhi_epu16(_mm_add_epi16(low, half), by257);
+        high = _mm_mulhi_epu16(_mm_add_epi16(high, half), by257);
     } else {
         low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
         high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
@@ -66,34 +66,62 @@ inline __m128i Blend4(__m128i s, __m128i d)
 
 #if defined(ZOREVIK_BLEND_AVX2)
 
-// Eight pixels at a time, the same arithmetic, where the processor has AVX2.
+// Eight premultiplied pixels s over d, the same arithmetic as Blend4, where the processor has
+// AVX2.
 template <BlendRounding R>
-__attribute__((target("avx2"))) int BlendRowAvx2(QRgb *dst, const QRgb *src, int count)
+__attribute__((target("avx2"))) inline __m256i Blend8(__m256i s, __m256i d)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i half = _mm256_set1_epi16(0x80);
-    const __m256i full = _mm256_set1_epi32(255);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i));
-        __m256i inv = _mm256_sub_epi32(full, _mm256_srli_epi32(s, 24));
-        inv = _mm256_or_si256(inv, _mm256_slli_epi32(inv, 16));
-        __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(inv, inv));
-        __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(inv, inv));
-        if constexpr (R == BlendRounding::Exact) {
-            low = _mm256_add_epi16(low, half);
-            high = _mm256_add_epi16(high, half);
-            low = _mm256_srli_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), 8);
-            high = _mm256_srli_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), 8);
-        } else {
-            low = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
-            high = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
-        }
-        const __m256i blended = _mm256_add_epi8(_mm256_packus_epi16(low, high), s);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), blended);
+    __m256i inv = _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_srli_epi32(s, 24));
+    inv = _mm256_or_si256(inv, _mm256_slli_epi32(inv, 16));
+    __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(inv, inv));
+    __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(inv, inv));
+    if constexpr (R == BlendRounding::Exact) {
+        const __m256i by257 = _mm256_set1_epi16(0x0101);
+        low = _mm256_mulhi_epu16(_mm256_add_epi16(low, half), by257);
+        high = _mm256_mulhi_epu16(_mm256_add_epi16(high, half), by257);
+    } else {
+        low = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
+        high = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
     }
-    return i;
+    return _mm256_add_epi8(_mm256_packus_epi16(low, high), s);
+}
+
+// A whole row, eight pixels at a time. The last eight (or four) are blended from the pixels as
+// they were before the row was touched, so the step may end on the row's last pixel even where
+// it overlaps the step before; a row of fewer than four is loaded and stored under a mask.
+template <BlendRounding R>
+__attribute__((target("avx2"))) void BlendRowAvx2(QRgb *dst, const QRgb *src, int count)
+{
+    if (count >= 8) {
+        const int last = count - 8;
+        const __m256i tail = Blend8<R>(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + last)),
+                                       _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + last)));
+        for (int i = 0; i < last; i += 8) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), Blend8<R>(s, d));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + last), tail);
+        return;
+    }
+    if (count >= 4) {
+        const int last = count - 4;
+        const __m128i head = Blend4<R>(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst)));
+        const __m128i tail = Blend4<R>(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + last)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + last)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), head);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + last), tail);
+        return;
+    }
+    if (count > 0) {
+        const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_setr_epi32(0, 1, 2, 3));
+        const __m128i s = _mm_maskload_epi32(reinterpret_cast<const int *>(src), mask);
+        const __m128i d = _mm_maskload_epi32(reinterpret_cast<const int *>(dst), mask);
+        _mm_maskstore_epi32(reinterpret_cast<int *>(dst), mask, Blend4<R>(s, d));
+    }
 }
 
 const bool HasAvx2 = __builtin_cpu_supports("avx2");
@@ -102,30 +130,26 @@ const bool HasAvx2 = __builtin_cpu_supports("avx2");
 template <BlendRounding R>
 void BlendRowOf(QRgb *dst, const QRgb *src, int count)
 {
-    int i = 0;
 #if defined(ZOREVIK_BLEND_AVX2)
-    if (HasAvx2 && count >= 8)
-        i = BlendRowAvx2<R>(dst, src, count);
-#endif
-#if defined(__SSE2__)
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), Blend4<R>(s, d));
+    if (HasAvx2) {
+        BlendRowAvx2<R>(dst, src, count);
+        return;
     }
-    if (i < count) {
-        // The last one to three pixels through the same four-wide step, the missing ones clear.
-        alignas(16) QRgb s4[4] = {}, d4[4] = {};
-        const int rest = count - i;
-        for (int k = 0; k < rest; ++k) {
-            s4[k] = src[i + k];
-            d4[k] = dst[i + k];
+#endif
+    int i = 0;
+#if defined(__SSE2__)
+    if (count >= 4) {
+        // Four at a time; the last four, which may overlap the step before, blended from the
+        // pixels as they were.
+        const int last = count - 4;
+        const __m128i tail = Blend4<R>(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + last)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + last)));
+        for (; i < last; i += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), Blend4<R>(s, d));
         }
-        const __m128i blended = Blend4<R>(_mm_load_si128(reinterpret_cast<const __m128i *>(s4)),
-                                          _mm_load_si128(reinterpret_cast<const __m128i *>(d4)));
-        _mm_store_si128(reinterpret_cast<__m128i *>(d4), blended);
-        for (int k = 0; k < rest; ++k)
-            dst[i + k] = d4[k];
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + last), tail);
         return;
     }
 #endif
@@ -134,6 +158,15 @@ void BlendRowOf(QRgb *dst, const QRgb *src, int count)
 }
 
 }  // namespace
+
+bool ProcessorHasAvx2()
+{
+#if defined(ZOREVIK_BLEND_AVX2)
+    return HasAvx2;
+#else
+    return false;
+#endif
+}
 
 void BlendRow(QRgb *dst, const QRgb *src, int count, BlendRounding rounding)
 {
@@ -191,6 +224,13 @@ SpanPicture::SpanPicture(Picture picture, BlendRounding rounding, int dx, int dy
 
 void SpanPicture::WidenRows()
 {
+    WidenRows(Height() > 0 ? image_.Width() : 0, 0);
+}
+
+void SpanPicture::WidenRows(int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, image_.IsEmpty() ? 0 : image_.Width());
     int first = -1, last = -1, left = 0, right = 0;
     for (int y = 0; y < Height(); ++y) {
         if (Left(y) >= Right(y))
@@ -203,6 +243,10 @@ void SpanPicture::WidenRows()
         left = std::min(left, Left(y));
         right = std::max(right, Right(y));
         last = y;
+    }
+    if (from < to) {
+        left = std::min(left, from);
+        right = std::max(right, to);
     }
     for (int y = first; y >= 0 && y <= last; ++y) {
         left_[static_cast<std::size_t>(y)] = left;
@@ -227,6 +271,10 @@ void SpanPicture::ComposeRow(int y, QRgb *dst, int offset, int from, int to) con
             continue;
         if (run.Opaque)
             CopyRow(dst + a, src + (a - offset), b - a);
+#if defined(ZOREVIK_BLEND_AVX2)
+        else if (HasAvx2 && rounding_ == BlendRounding::Exact)
+            BlendRowAvx2<BlendRounding::Exact>(dst + a, src + (a - offset), b - a);
+#endif
         else
             BlendRow(dst + a, src + (a - offset), b - a, rounding_);
     }

@@ -10,11 +10,8 @@
 
 #include "platform/picture.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zorevik {
@@ -27,23 +24,79 @@ enum class BlendRounding {
 // Premultiplied source pixels over the destination, `count` of them.
 void BlendRow(QRgb *dst, const QRgb *src, int count, BlendRounding rounding);
 
-// Copies `count` pixels; for the short rows of small pictures, without a call.
-inline void CopyRow(QRgb *dst, const QRgb *src, int count)
+// Whether the processor has AVX2: code built for it as well may take its wider steps.
+bool ProcessorHasAvx2();
+
+// Moves one vector of pixels, whatever the alignment.
+template <class Vector>
+[[gnu::always_inline]] inline void MovePixels(QRgb *dst, const QRgb *src)
 {
-    int i = 0;
-#if defined(__SSE2__)
-    if (count >= 4) {
-        // Four at a time, the last four ending at the last pixel (maybe again over some).
-        for (; i + 4 < count; i += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i)));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + count - 4),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + count - 4)));
+    Vector v;
+    std::memcpy(&v, src, sizeof v);
+    std::memcpy(dst, &v, sizeof v);
+}
+
+// Eight and four pixels as one vector: two or one instruction each, as the code around them is
+// built (a caller built for AVX2 moves eight at once).
+typedef std::uint32_t EightPixels __attribute__((vector_size(32)));
+typedef std::uint32_t FourPixels __attribute__((vector_size(16)));
+
+// Copies `count` pixels; for the short rows of small pictures, without a call.
+[[gnu::always_inline]] inline void CopyRow(QRgb *dst, const QRgb *src, int count)
+{
+    if (count > 32) {
+        // Sixteen at a time, the last sixteen ending at the last pixel (maybe again over some).
+        for (int i = 0; i + 16 < count; i += 16) {
+            MovePixels<EightPixels>(dst + i, src + i);
+            MovePixels<EightPixels>(dst + i + 8, src + i + 8);
+        }
+        MovePixels<EightPixels>(dst + count - 16, src + count - 16);
+        MovePixels<EightPixels>(dst + count - 8, src + count - 8);
         return;
     }
-#endif
-    for (; i < count; ++i)
+    if (count > 16) {
+        MovePixels<EightPixels>(dst, src);
+        MovePixels<EightPixels>(dst + 8, src + 8);
+        MovePixels<EightPixels>(dst + count - 16, src + count - 16);
+        MovePixels<EightPixels>(dst + count - 8, src + count - 8);
+        return;
+    }
+    if (count >= 8) {
+        MovePixels<EightPixels>(dst, src);
+        MovePixels<EightPixels>(dst + count - 8, src + count - 8);
+        return;
+    }
+    if (count >= 4) {
+        MovePixels<FourPixels>(dst, src);
+        MovePixels<FourPixels>(dst + count - 4, src + count - 4);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
         dst[i] = src[i];
+}
+
+// Clears `count` pixels (none when count is not positive), the same way.
+[[gnu::always_inline]] inline void ClearRow(QRgb *dst, int count)
+{
+    if (count <= 0)
+        return;
+    const EightPixels zero8 = {};
+    const FourPixels zero4 = {};
+    if (count >= 8) {
+        for (int i = 0; i + 8 < count; i += 8)
+            std::memcpy(dst + i, &zero8, sizeof zero8);
+        std::memcpy(dst + count - 8, &zero8, sizeof zero8);
+        return;
+    }
+    if (count >= 4) {
+        std::memcpy(dst, &zero4, sizeof zero4);
+        std::memcpy(dst + count - 4, &zero4, sizeof zero4);
+        return;
+    }
+    if (count >= 2)
+        std::memcpy(dst + count - 2, &zero4, 2 * sizeof(QRgb));
+    if (count & 1)
+        dst[0] = 0;
 }
 
 class SpanPicture {
@@ -76,6 +129,9 @@ public:
     // them all, so that placing the picture where nothing lies below is copying one rectangle
     // (the runs, which skip the clear pixels, stay as they are).
     void WidenRows();
+    // The same, the span reaching at least from column `from` up to `to` (within the picture),
+    // so that pictures placed side by side leave no gap between them to clear.
+    void WidenRows(int from, int to);
     // After WidenRows: whether it found rows, their first and last, and their span.
     bool Widened() const { return wideFirst_ <= wideLast_; }
     int WideFirst() const { return wideFirst_; }

@@ -10,6 +10,8 @@
 #include "platform/picturecompose.h"
 #include "texts/texttables.h"
 
+#include <QSize>
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -155,21 +157,103 @@ struct CellTile {
     std::vector<TilePiece> Pieces;
 };
 
-CellTile CellTiles[42][9];
+// The tiles composed, one for each key: many days of the year look alike and share theirs, so a
+// render reads far fewer tiles. The tile of each (day, month) is looked up once for as long as
+// its key stays. Used under GlyphLock only; emptied only between renders.
+std::vector<std::shared_ptr<const CellTile>> TilePool;
+struct {
+    TileKey Key;
+    std::shared_ptr<const CellTile> Tile;
+} CellTiles[42][9];
+
+// Keeps the pool to tiles of one grid size and of a bounded number (new glyph pictures give
+// new keys).
+void TrimTilePool(int W, int H)
+{
+    if (!TilePool.empty() && (TilePool.front()->Key.W != W || TilePool.front()->Key.H != H || TilePool.size() > 1500))
+        TilePool.clear();
+}
+
+// The size of the picture a render draws.
+QSize PictureSize(int W, int H, bool MonthOnly)
+{
+    return MonthOnly ? QSize(W + 2, H + 2) : QSize(3 * W + 2 * (W / 9), 4 * H);
+}
+
+// Whether a picture may be drawn over as the next render's canvas: of the size wanted and held
+// by nobody else (a picture still shared is left to its other holders).
+bool Reusable(const Picture &canvas, QSize size)
+{
+    return !canvas.IsEmpty() && canvas.Width() == size.width() && canvas.Height() == size.height() &&
+           canvas.Image().isDetached();
+}
+
+// What the cells need to know of a glyph, looked up once per render.
+struct GlyphFacts {
+    bool Empty = true;
+    int Width = 0, Height = 0;
+    qint64 Key = 0;  // 0 for an empty glyph
+
+    static GlyphFacts Of(const Picture &glyph)
+    {
+        GlyphFacts facts;
+        facts.Empty = glyph.IsEmpty();
+        if (!facts.Empty) {
+            facts.Width = glyph.Width();
+            facts.Height = glyph.Height();
+            facts.Key = glyph.Image().cacheKey();
+        }
+        return facts;
+    }
+};
+
+// A prepared picture placed with its anchor at (X, Y), drawn on rows First to Last; a
+// Rectangle lies inside the picture and is copied from column Left, Count pixels, where it lands
+// on clear pixels.
+struct Placement {
+    int Left = 0, Count = 0;
+    bool Rectangle = false;
+    const QRgb *Rows = nullptr;  // a Rectangle's row being drawn, from column Left
+    qsizetype Stride = 0;        // between its rows, in pixels
+    int Top = 0, First = 0, Last = -1;
+    const SpanPicture *Sprite = nullptr;
+    const CellTile *Tile = nullptr;
+    int X = 0, Y = 0;
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZOREVIK_COMPOSE_AVX2 1
+#endif
 
 class Renderer {
 public:
-    Renderer(int W, int H, bool MonthOnly, const TSorRenderDate &Date, bool Plain)
+    // Draws over `canvas` when it may be reused, else onto a new picture. The fast composition
+    // never reads what a canvas held before: every pixel it leaves untouched is cleared.
+    Renderer(int W, int H, bool MonthOnly, const TSorRenderDate &Date, bool Plain, Picture canvas = Picture())
         : W_(W), monthOnly_(MonthOnly), plain_(Plain), date_(Date), l_(W, H),
           cellLayout_{W, H}, sprites_(SpritesFor(W, H))
     {
-        if (monthOnly_) {
-            picture_ = Picture(W + 2, H + 2);
+        TrimTilePool(W, H);
+        const QSize size = PictureSize(W, H, MonthOnly);
+        if (monthOnly_)
             l_.y0 += 2;
-        } else {
-            picture_ = Picture(3 * W + 2 * l_.cw, 4 * H);
-        }
-        frontier_.assign(static_cast<std::size_t>(picture_.Height()), 0);
+        if (plain_)
+            picture_ = Picture(size.width(), size.height());
+        else if (Reusable(canvas, size))
+            picture_ = std::move(canvas);
+        else
+            picture_ = Picture(QImage(size, QImage::Format_ARGB32_Premultiplied));
+        placements_.reserve(1024);
+        for (int d = 0; d < 42; ++d)
+            for (int k = 0; k < 2; ++k)
+                numbers_[d][k] = GlyphFacts::Of(DayCellBmps[d][k]);
+        for (int k = 0; k < 4; ++k)
+            marks_[k] = GlyphFacts::Of(DayMarkBmps[k]);
+        // Each day's number centred in its cell.
+        for (int d = 0; d < 42; ++d)
+            numberX_[d] = static_cast<int>(Round(static_cast<double>(l_.cw - DayNumWidths[d]) / 2.0)) - 1;
+        width_ = picture_.IsEmpty() ? 0 : picture_.Width();
+        height_ = picture_.IsEmpty() ? 0 : picture_.Height();
         if (!picture_.IsEmpty()) {
             bits_ = picture_.Image().bits();
             stride_ = picture_.Image().bytesPerLine();
@@ -184,6 +268,8 @@ public:
             for (int c = 0; c < 3; ++c)
                 DrawColumn(c, l_.x0 + c * (W_ + l_.cw), 24);
         }
+        if (!plain_)
+            Compose();
     }
 
     Picture Take() { return std::move(picture_); }
@@ -286,8 +372,7 @@ private:
         const Picture *markGlyph = mark >= 0 ? &DayMarkBmps[mark] : nullptr;
         const int markX = mark >= 0 ? l_.cw - l_.g - DayMarkWidths[mark] + 1 : 0, markY = 1;
         const Picture &number = DayCellBmps[d][day.Major ? 1 : 0];
-        const int numberX =
-            static_cast<int>(Round(static_cast<double>(l_.cw - DayNumWidths[d]) / 2.0)) - 1;
+        const int numberX = numberX_[d];
         const int numberY = DigitTop + 1;
 
         if (plain_) {
@@ -308,11 +393,14 @@ private:
             Put(sprites_.Frame[shown ? 0 : 1], cx, cy);
         // A glyph that exists but may not be placed here leaves the cell to be drawn piece by
         // piece; every other cell is its tile.
-        const bool markFree = markGlyph == nullptr || markGlyph->IsEmpty() ||
-                              Fits(*markGlyph, cx + markX, cy + markY, Fit::Mark);
-        const bool numberFree = number.IsEmpty() || Fits(number, cx + numberX, cy + numberY, Fit::Number);
+        const GlyphFacts *markFacts = mark >= 0 ? &marks_[mark] : nullptr;
+        const GlyphFacts &numberFacts = numbers_[d][day.Major ? 1 : 0];
+        const bool markFree = markFacts == nullptr || markFacts->Empty ||
+                              Fits(*markFacts, cx + markX, cy + markY, Fit::Mark);
+        const bool numberFree = numberFacts.Empty || Fits(numberFacts, cx + numberX, cy + numberY, Fit::Number);
         if (markFree && numberFree) {
-            const CellTile &tile = Tile(d, M, day, mark, markGlyph, markX, markY, number, numberX, numberY);
+            const CellTile &tile = Tile(d, M, day, mark, markGlyph, markFacts, markX, markY, number, numberFacts,
+                                        numberX, numberY);
             Put(tile.Tile, cx, cy, &tile);
             return;
         }
@@ -325,7 +413,8 @@ private:
     }
 
     const CellTile &Tile(int d, int M, const TDayStructure &day, int mark, const Picture *markGlyph,
-                         int markX, int markY, const Picture &number, int numberX, int numberY)
+                         const GlyphFacts *markFacts, int markX, int markY, const Picture &number,
+                         const GlyphFacts &numberFacts, int numberX, int numberY)
     {
         TileKey key;
         key.W = cellLayout_.W;
@@ -333,15 +422,23 @@ private:
         key.Holiday = !day.Name.empty();
         key.Fast = day.Level > 0;
         key.Mark = mark;
-        key.NumberKey = number.IsEmpty() ? 0 : number.Image().cacheKey();
-        key.MarkKey = markGlyph == nullptr || markGlyph->IsEmpty() ? 0 : markGlyph->Image().cacheKey();
+        key.NumberKey = numberFacts.Key;
+        key.MarkKey = markFacts == nullptr ? 0 : markFacts->Key;
         key.NumberWidth = DayNumWidths[d];
         key.MarkWidth = mark >= 0 ? DayMarkWidths[mark] : 0;
         key.Top = DigitTop;
-        CellTile &tile = CellTiles[d][M];
-        if (tile.Key == key && !tile.Tile.IsEmpty())
-            return tile;
-        CellTile wanted;
+        auto &known = CellTiles[d][M];
+        if (known.Tile != nullptr && known.Key == key)
+            return *known.Tile;
+        for (const std::shared_ptr<const CellTile> &pooled : TilePool) {
+            if (pooled->Key == key) {
+                known.Key = key;
+                known.Tile = pooled;
+                return *pooled;
+            }
+        }
+        auto made = std::make_shared<CellTile>();
+        CellTile &wanted = *made;
         wanted.Key = key;
 
         // The tile covers the cell's shapes and both glyphs; its anchor is the cell's corner.
@@ -375,65 +472,160 @@ private:
         for (const TilePiece &piece : wanted.Pieces)
             piece.Picture->ComposeOnto(composed, piece.X - left, piece.Y - top);
         wanted.Tile = SpanPicture(std::move(composed), BlendRounding::Exact, left, top);
-        wanted.Tile.WidenRows();
-        tile = std::move(wanted);
-        return tile;
+        // Its rows reach to the next cell's corner: a row of cells is then copied tile after
+        // tile without a gap to clear.
+        wanted.Tile.WidenRows(-left, l_.cw - left);
+        TilePool.push_back(made);
+        known.Key = key;
+        known.Tile = std::move(made);
+        return *known.Tile;
     }
 
-    // Composes a prepared picture with its anchor at (x, y). Below each row's frontier (the
-    // column from which on nothing has been drawn yet) it blends, or, for a tile, composes the
-    // tile's pieces one by one; from the frontier on the picture is still clear, where composing
-    // is copying.
+    // Composes a prepared picture with its anchor at (x, y): noted here, drawn by Compose with
+    // everything else, row after row of the picture.
     void Put(const SpanPicture &sprite, int x, int y, const CellTile *tile = nullptr)
     {
         if (sprite.IsEmpty() || bits_ == nullptr)
             return;
-        const int left = x + sprite.DX(), top = y + sprite.DY();
-        const int width = picture_.Width(), height = picture_.Height();
+        Placement p;
+        p.Sprite = &sprite;
+        p.Tile = tile;
+        p.X = x;
+        p.Y = y;
+        p.Top = y + sprite.DY();
+        const int left = x + sprite.DX();
+        const int width = width_, height = height_;
         if (sprite.Widened() && left + sprite.WideLeft() >= 0 && left + sprite.WideRight() <= width &&
-            top + sprite.WideFirst() >= 0 && top + sprite.WideLast() < height) {
+            p.Top + sprite.WideFirst() >= 0 && p.Top + sprite.WideLast() < height) {
             // One rectangle inside the picture: rows onto clear pixels are copied whole.
-            const int a = left + sprite.WideLeft(), count = sprite.WideRight() - sprite.WideLeft();
-            for (int r = sprite.WideFirst(); r <= sprite.WideLast(); ++r) {
-                const int ty = top + r;
-                if (frontier_[static_cast<std::size_t>(ty)] > a) {
-                    PutRow(sprite, r, x, y, tile);
-                    continue;
-                }
-                CopyRow(reinterpret_cast<QRgb *>(bits_ + ty * stride_) + a, sprite.Row(r) + sprite.WideLeft(), count);
-                frontier_[static_cast<std::size_t>(ty)] = a + count;
-            }
-            return;
+            p.Rectangle = true;
+            p.First = p.Top + sprite.WideFirst();
+            p.Last = p.Top + sprite.WideLast();
+            p.Left = left + sprite.WideLeft();
+            p.Count = sprite.WideRight() - sprite.WideLeft();
+            p.Rows = sprite.Row(sprite.WideFirst()) + sprite.WideLeft();
+            p.Stride = sprite.Height() > 1 ? sprite.Row(1) - sprite.Row(0) : 0;
+        } else {
+            p.First = std::max(p.Top, 0);
+            p.Last = std::min(p.Top + sprite.Height(), height) - 1;
         }
-        for (int r = std::max(0, -top); r < sprite.Height() && top + r < height; ++r)
-            PutRow(sprite, r, x, y, tile);
+        if (p.First <= p.Last)
+            placements_.push_back(p);
     }
 
-    // Row r of a sprite placed at (x, y), which lies inside the picture.
-    void PutRow(const SpanPicture &sprite, int r, int x, int y, const CellTile *tile)
+    // Draws the noted placements row after row of the picture, each row's in the order they were
+    // noted, so every pixel sees the same compositions in the same order as when the pictures
+    // are drawn one after the other; the picture is written front to back once. In each row,
+    // left of its frontier (the column from which on nothing has been drawn yet) a placement
+    // blends, or, for a tile, composes the tile's pieces one by one; from the frontier on it
+    // copies, and the pixels it skips and those beyond the last frontier are cleared. The copies
+    // move eight pixels at once where the processor can.
+    void Compose()
     {
-        const int left = x + sprite.DX(), ty = y + sprite.DY() + r;
-        const int a = std::max(sprite.Left(r) + left, 0), b = std::min(sprite.Right(r) + left, picture_.Width());
+        if (bits_ == nullptr)
+            return;
+#if defined(ZOREVIK_COMPOSE_AVX2)
+        if (ProcessorHasAvx2()) {
+            ComposeAvx2();
+            return;
+        }
+#endif
+        ComposeRows();
+    }
+
+#if defined(ZOREVIK_COMPOSE_AVX2)
+    __attribute__((target("avx2"))) void ComposeAvx2() { ComposeRows(); }
+#endif
+
+    [[gnu::always_inline]] inline void ComposeRows()
+    {
+        const int height = height_, width = width_;
+        // The placements by their first row, each row's in the order noted; and how many end on
+        // each row.
+        std::vector<int> start(static_cast<std::size_t>(height) + 1, 0), ends(static_cast<std::size_t>(height), 0);
+        for (const Placement &p : placements_) {
+            ++start[static_cast<std::size_t>(p.First) + 1];
+            ++ends[static_cast<std::size_t>(p.Last)];
+        }
+        for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
+            start[y + 1] += start[y];
+        std::vector<Placement *> byFirst(placements_.size());
+        {
+            std::vector<int> next(start.begin(), start.end() - 1);
+            for (Placement &p : placements_)
+                byFirst[static_cast<std::size_t>(next[static_cast<std::size_t>(p.First)]++)] = &p;
+        }
+        // The placements on the row, in the order noted (which is their order in memory).
+        std::vector<Placement *> active;
+        active.reserve(256);
+        for (int y = 0; y < height; ++y) {
+            const auto from = byFirst.begin() + start[static_cast<std::size_t>(y)];
+            const auto to = byFirst.begin() + start[static_cast<std::size_t>(y) + 1];
+            if (from != to) {
+                const std::ptrdiff_t old = static_cast<std::ptrdiff_t>(active.size());
+                active.insert(active.end(), from, to);
+                std::inplace_merge(active.begin(), active.begin() + old, active.end());
+            }
+            QRgb *dst = reinterpret_cast<QRgb *>(bits_ + y * stride_);
+            int frontier = 0;
+            for (Placement *p : active) {
+                if (p->Rectangle) {
+                    if (frontier <= p->Left) {
+                        ClearRow(dst + frontier, p->Left - frontier);
+                        CopyRow(dst + p->Left, p->Rows, p->Count);
+                        frontier = p->Left + p->Count;
+                    } else {
+                        PutRow(*p, y - p->Top, dst, frontier);
+                    }
+                    p->Rows += p->Stride;
+                } else if (p->Tile == nullptr) {
+                    // A glyph's row over what is drawn already is only blended.
+                    const SpanPicture &sprite = *p->Sprite;
+                    const int r = y - p->Top, left = p->X + sprite.DX();
+                    const int a = std::max(sprite.Left(r) + left, 0), b = std::min(sprite.Right(r) + left, width);
+                    if (a < b && b <= frontier)
+                        sprite.ComposeRow(r, dst, left, a, b);
+                    else if (a < b)
+                        PutRow(*p, r, dst, frontier);
+                } else {
+                    PutRow(*p, y - p->Top, dst, frontier);
+                }
+            }
+            ClearRow(dst + frontier, width - frontier);
+            if (ends[static_cast<std::size_t>(y)] > 0)
+                active.erase(std::remove_if(active.begin(), active.end(),
+                                            [y](const Placement *p) { return p->Last == y; }),
+                             active.end());
+        }
+    }
+
+    // Row r of a placement, landing on the picture row dst.
+    void PutRow(const Placement &p, int r, QRgb *dst, int &frontier) const
+    {
+        const SpanPicture &sprite = *p.Sprite;
+        const int left = p.X + sprite.DX();
+        const int a = std::max(sprite.Left(r) + left, 0), b = std::min(sprite.Right(r) + left, width_);
         if (a >= b)
             return;
-        QRgb *dst = reinterpret_cast<QRgb *>(bits_ + ty * stride_);
-        int &frontier = frontier_[static_cast<std::size_t>(ty)];
         const int blendTo = std::min(frontier, b);
         if (blendTo > a) {
-            if (tile == nullptr) {
+            if (p.Tile == nullptr) {
                 sprite.ComposeRow(r, dst, left, a, blendTo);
             } else {
-                for (const TilePiece &piece : tile->Pieces) {
-                    const int pieceLeft = x + piece.X + piece.Picture->DX();
-                    const int pr = ty - (y + piece.Y + piece.Picture->DY());
+                const int ty = p.Top + r;
+                for (const TilePiece &piece : p.Tile->Pieces) {
+                    const int pieceLeft = p.X + piece.X + piece.Picture->DX();
+                    const int pr = ty - (p.Y + piece.Y + piece.Picture->DY());
                     if (pr >= 0 && pr < piece.Picture->Height())
                         piece.Picture->ComposeRow(pr, dst, pieceLeft, a, blendTo);
                 }
             }
         }
         const int copyFrom = std::max(a, frontier);
-        if (copyFrom < b)
+        if (copyFrom < b) {
+            ClearRow(dst + frontier, a - frontier);
             CopyRow(dst + copyFrom, sprite.Row(r) + (copyFrom - left), b - copyFrom);
+        }
         frontier = std::max(frontier, b);
     }
 
@@ -450,16 +642,18 @@ private:
     }
 
     // Whether a glyph may be placed at (x, y): its point is not negative and it fits.
-    bool Fits(const Picture &glyph, int x, int y, Fit fit) const
+    bool Fits(const Picture &glyph, int x, int y, Fit fit) const { return Fits(GlyphFacts::Of(glyph), x, y, fit); }
+
+    bool Fits(const GlyphFacts &glyph, int x, int y, Fit fit) const
     {
         if (x < 0 || y < 0)
             return false;
-        const int pw = picture_.Width(), ph = picture_.Height();
+        const int pw = width_, ph = height_;
         switch (fit) {
         case Fit::Whole:
-            return x + glyph.Width() <= pw && y + glyph.Height() <= ph;
+            return x + glyph.Width <= pw && y + glyph.Height <= ph;
         case Fit::Mark:
-            return x <= pw - glyph.Width() / 2 && y <= ph - glyph.Height() / 2;
+            return x <= pw - glyph.Width / 2 && y <= ph - glyph.Height / 2;
         case Fit::Number:
             return x <= pw - l_.cw / 2 && y <= ph - l_.ch / 2;
         }
@@ -474,8 +668,10 @@ private:
         try {
             if (plain_)
                 picture_.PutImage(x, y, glyph);
-            else
-                Put(*GlyphSprite(glyph), x, y);
+            else {
+                glyphs_.push_back(GlyphSprite(glyph));
+                Put(*glyphs_.back(), x, y);
+            }
         } catch (const std::exception &) {
             // The glyph is left out; the render goes on.
         }
@@ -490,13 +686,21 @@ private:
     } cellLayout_;
     const CellSprites &sprites_;
     Picture picture_;
-    std::vector<int> frontier_;  // per row: from this column on the picture is still clear
+    std::vector<Placement> placements_;
+    std::vector<std::shared_ptr<const SpanPicture>> glyphs_;  // the glyphs' pictures placed
+    int width_ = 0, height_ = 0;  // the picture's
+    GlyphFacts numbers_[42][2], marks_[4];
+    int numberX_[42] = {};
     uchar *bits_ = nullptr;
     qsizetype stride_ = 0;
     bool side_ = false, middle_ = false;
     std::string yearText_;
     int yearOffset_ = 0;
 };
+
+// The pictures the next renders draw over: the full picture the last swap released and the
+// last month page. Used under GlyphLock only.
+Picture SpareFull, SparePage;
 
 }  // namespace
 
@@ -506,27 +710,37 @@ void RenderSorokovnikOf(int W, int H, bool MonthOnly, const TSorRenderDate &Date
     if (W < 9 || H < 9 || Date.Month < 0 || Date.Month > 8)
         return;
     const std::lock_guard<std::mutex> glyphs(GlyphLock);
-    Renderer renderer(W, H, MonthOnly, Date, false);
+    Picture &spare = MonthOnly ? SparePage : SpareFull;
+    Renderer renderer(W, H, MonthOnly, Date, false, std::move(spare));
     renderer.Draw();
     Picture drawn = renderer.Take();
 
     if (!MonthOnly) {
-        SorBmpLockGuard lock;
-        if (lock.Held())
-            std::swap(SorBmp, drawn);
-        return;  // the old picture (or the new one, without the flag) is released here
+        {
+            SorBmpLockGuard lock;
+            if (lock.Held())
+                std::swap(SorBmp, drawn);
+        }
+        // The old picture (or the new one, without the flag) is the next render's canvas when
+        // nobody else holds it; else it is released here.
+        if (Reusable(drawn, PictureSize(W, H, false)))
+            spare = std::move(drawn);
+        return;
     }
     const TSorLayout l(W, H);
     const int x = W + l.cw, y = 9 * l.ch - 2;
-    SorBmpLockGuard lock;
-    if (!lock.Held() || SorBmp.IsEmpty() || x < 0 || y < 0 || x + drawn.Width() > SorBmp.Width() ||
-        y + drawn.Height() > SorBmp.Height())
-        return;
-    try {
-        SorBmp.CopyImage(x, y, drawn);
-    } catch (const std::exception &) {
-        // The page is not patched in; the flag is released all the same.
+    {
+        SorBmpLockGuard lock;
+        if (lock.Held() && !SorBmp.IsEmpty() && x >= 0 && y >= 0 && x + drawn.Width() <= SorBmp.Width() &&
+            y + drawn.Height() <= SorBmp.Height()) {
+            try {
+                SorBmp.CopyImage(x, y, drawn);
+            } catch (const std::exception &) {
+                // The page is not patched in; the flag is released all the same.
+            }
+        }
     }
+    spare = std::move(drawn);
 }
 
 Picture DrawSorokovnikPicture(int W, int H, bool MonthOnly, const TSorRenderDate &Date, bool Plain)

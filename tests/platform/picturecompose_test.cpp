@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace zorevik {
 namespace {
@@ -67,6 +69,65 @@ TEST(PictureCompose, EveryAlphaOverEveryBackgroundAsPutImage)
     EXPECT_EQ(FirstDifference(composed, expected), "");
 }
 
+TEST(PictureCompose, EveryRowLengthBlendsItsPixelsAndNoOther)
+{
+    // Rows of every length up to past the widest step, at every start within a vector, in both
+    // roundings: the short rows and the last step of a long one change exactly their own pixels,
+    // as PutImage and the painter blend them.
+    std::mt19937 random(11);
+    const int most = 40, margin = 8;
+    Picture source(most + 2 * margin, 1), below(most + 2 * margin, 1);
+    for (int x = 0; x < source.Width(); ++x) {
+        source.Row(0)[x] = Premultiplied(random, static_cast<unsigned>((x * 37) % 256));
+        below.Row(0)[x] = Premultiplied(random, x % 3 == 0 ? 255u : static_cast<unsigned>((x * 11) % 256));
+    }
+    for (const BlendRounding rounding : {BlendRounding::Exact, BlendRounding::Painter}) {
+        for (int start = 0; start < margin; ++start) {
+            for (int count = 1; count <= most; ++count) {
+                const Picture part = source.GetPart(start, 0, start + count, 1);
+                Picture expected = below, composed = below;
+                if (rounding == BlendRounding::Exact) {
+                    expected.PutImage(start, 0, part);
+                } else {
+                    QPainter painter(&expected.Image());
+                    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                    painter.drawImage(start, 0, part.Image());
+                }
+                BlendRow(composed.Row(0) + start, source.Row(0) + start, count, rounding);
+                EXPECT_EQ(FirstDifference(composed, expected), "")
+                    << (rounding == BlendRounding::Exact ? "exact" : "painter") << " start " << start
+                    << " count " << count;
+            }
+        }
+    }
+}
+
+TEST(PictureCompose, CopiesAndClearsOfEveryLengthTouchOnlyTheirPixels)
+{
+    std::mt19937 random(13);
+    const int most = 40, margin = 8, width = most + 2 * margin;
+    std::vector<QRgb> source(width), row(width);
+    for (QRgb &p : source)
+        p = Premultiplied(random, 255) | 1u;  // never clear
+    const QRgb untouched = 0x12345678;
+    for (int start = 0; start < margin; ++start) {
+        for (int count = 0; count <= most; ++count) {
+            for (const bool clearing : {false, true}) {
+                std::fill(row.begin(), row.end(), untouched);
+                if (clearing)
+                    ClearRow(row.data() + start, count);
+                else
+                    CopyRow(row.data() + start, source.data() + start, count);
+                for (int x = 0; x < width; ++x) {
+                    const QRgb want = x < start || x >= start + count ? untouched : clearing ? 0u : source[static_cast<std::size_t>(x)];
+                    ASSERT_EQ(row[static_cast<std::size_t>(x)], want)
+                        << (clearing ? "clear" : "copy") << " start " << start << " count " << count << " at " << x;
+                }
+            }
+        }
+    }
+}
+
 TEST(PictureCompose, PreparedPictureAsPutImageWherever)
 {
     const Picture glyph = MixedPicture(77, 23, 1);
@@ -117,6 +178,41 @@ TEST(PictureCompose, WidenedRowsKeepTheirPixels)
     SpanPicture clear(Picture(8, 8), BlendRounding::Exact);
     clear.WidenRows();
     EXPECT_FALSE(clear.Widened());
+}
+
+TEST(PictureCompose, RowsWidenedToAGivenSpanKeepTheirPixels)
+{
+    // A picture with clear columns around its pixels, widened to reach past them on both sides
+    // and to a span inside them (which leaves its own span), and clipped to the picture.
+    Picture glyph(30, 10);
+    const Picture inner = MixedPicture(14, 6, 7);
+    glyph.CopyImage(8, 2, inner);
+    struct Case {
+        int From, To, Left, Right;
+    };
+    const SpanPicture plain(glyph, BlendRounding::Exact);
+    int innerLeft = 30, innerRight = 0;
+    for (int y = 0; y < 10; ++y)
+        if (plain.Left(y) < plain.Right(y)) {
+            innerLeft = std::min(innerLeft, plain.Left(y));
+            innerRight = std::max(innerRight, plain.Right(y));
+        }
+    const Case cases[] = {{2, 27, 2, 27}, {10, 12, innerLeft, innerRight}, {-5, 40, 0, 30}};
+    for (const Case &c : cases) {
+        SpanPicture widened(glyph, BlendRounding::Exact);
+        widened.WidenRows(c.From, c.To);
+        ASSERT_TRUE(widened.Widened());
+        EXPECT_EQ(widened.WideLeft(), c.Left) << c.From << ".." << c.To;
+        EXPECT_EQ(widened.WideRight(), c.Right) << c.From << ".." << c.To;
+        for (int y = widened.WideFirst(); y <= widened.WideLast(); ++y) {
+            EXPECT_EQ(widened.Left(y), c.Left);
+            EXPECT_EQ(widened.Right(y), c.Right);
+        }
+        Picture expected = MixedPicture(40, 16, 8), composed = expected;
+        expected.PutImage(5, 3, glyph);
+        widened.ComposeOnto(composed, 5, 3);
+        EXPECT_EQ(FirstDifference(composed, expected), "") << c.From << ".." << c.To;
+    }
 }
 
 }  // namespace
