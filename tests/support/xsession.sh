@@ -9,8 +9,20 @@
 #   trap 'xsession_cleanup FOLDER PIDS' EXIT
 # ends every process whose id PIDS holds (the servers and whatever the caller added) and removes
 # FOLDER.
+#   xsession_program_env FOLDER
+# gives the real program its surroundings: the X platform, no sound device (it stays silent
+# whatever sound card the machine has), and a home and runtime folder of its own in FOLDER.
 
 xsession_error=""
+
+xsession_program_env() {
+    local folder=$1
+    export QT_QPA_PLATFORM=xcb
+    export ALSA_CONFIG_PATH
+    ALSA_CONFIG_PATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/alsa-nodevice.conf"
+    export XDG_RUNTIME_DIR="$folder/runtime" HOME="$folder/home"
+    mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+}
 
 xsession_start() {
     local folder=$1 size=$2 wm=$3

@@ -31,10 +31,7 @@ fail() {
     exit 1
 }
 
-export QT_QPA_PLATFORM=xcb
-export ALSA_CONFIG_PATH="$top/tests/support/alsa-nodevice.conf"
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+xsession_program_env "$work"
 
 xsession_start "$work" 1280x1024 openbox started || fail "$xsession_error"
 

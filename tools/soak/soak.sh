@@ -12,6 +12,8 @@ set -uo pipefail
 
 seconds=${1:-600}
 scale=${2:-1.0}
+[[ "$seconds" =~ ^[0-9]+$ ]] || { echo "usage: soak.sh [seconds] [scale] [program] (seconds a whole number)" >&2; exit 2; }
+[[ "$scale" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "usage: soak.sh [seconds] [scale] [program] (scale a number such as 1.5)" >&2; exit 2; }
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/support/xsession.sh"
 program=$(realpath "${3:-$top/build/app/zorevik}")
@@ -43,11 +45,9 @@ fail() {
     exit 1
 }
 
-export QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-export ALSA_CONFIG_PATH="$top/tests/support/alsa-nodevice.conf"
+xsession_program_env "$work"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tests/support/lsan.supp}
-mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
 
 xsession_start "$work" 1920x1200 openbox pids || fail "$xsession_error"
 
