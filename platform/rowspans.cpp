@@ -27,6 +27,28 @@ RowSpans &RowSpans::operator=(const RowSpans &other)
     return *this;
 }
 
+RowSpans::RowSpans(RowSpans &&other) noexcept
+    : bounds_(other.bounds_), first_(other.first_), last_(other.last_), runs_(std::move(other.runs_))
+{
+    other.bounds_ = QRect();
+    other.first_ = 0;
+    other.last_ = -1;
+}
+
+RowSpans &RowSpans::operator=(RowSpans &&other) noexcept
+{
+    if (this != &other) {
+        bounds_ = other.bounds_;
+        first_ = other.first_;
+        last_ = other.last_;
+        runs_ = std::move(other.runs_);
+        other.bounds_ = QRect();
+        other.first_ = 0;
+        other.last_ = -1;
+    }
+    return *this;
+}
+
 RowSpans RowSpans::Whole(const QRect &bounds)
 {
     RowSpans whole(bounds);

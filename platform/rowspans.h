@@ -18,8 +18,9 @@ public:
     explicit RowSpans(const QRect &bounds);
     RowSpans(const RowSpans &other);
     RowSpans &operator=(const RowSpans &other);
-    RowSpans(RowSpans &&other) noexcept = default;
-    RowSpans &operator=(RowSpans &&other) noexcept = default;
+    // (a region moved from is left empty)
+    RowSpans(RowSpans &&other) noexcept;
+    RowSpans &operator=(RowSpans &&other) noexcept;
     // The whole of `bounds`.
     static RowSpans Whole(const QRect &bounds);
 

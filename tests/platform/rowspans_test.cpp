@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace zorevik {
@@ -85,11 +86,17 @@ TEST(RowSpans, AddingKeepsOneRunPerRowOverEverythingAddedWithinTheBounds)
     sum.Add(whole);
     EXPECT_EQ(sum.Extent(), kBounds);
 
-    // a copy is a region of its own
+    // a copy is a region of its own; a region moved from is empty and takes runs again
     RowSpans copy = r;
     copy.Add(20, 5, 6);
     EXPECT_TRUE(r.RowEmpty(20));
     EXPECT_FALSE(copy.RowEmpty(20));
+    RowSpans taken = std::move(copy);
+    EXPECT_EQ(taken.Left(20), 5);
+    EXPECT_TRUE(copy.IsEmpty());
+    copy = RowSpans(kBounds);
+    copy.Add(7, 8, 9);
+    EXPECT_EQ(copy.Extent(), QRect(8, 7, 1, 1));
 }
 
 TEST(RowSpans, GrowingMovingAndCuttingGiveTheRunsWorkedOutRowByRow)
