@@ -132,15 +132,13 @@ void BlendBlackRun(std::uint8_t *row, const std::uint8_t *coverage, int count, s
     int i = 0;
 #if defined(__SSE2__)
     // eight at a time, in sixteen-bit lanes, as MulDiv255 below
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i zero = _mm_setzero_si128();
     const __m128i a = _mm_set1_epi16(alpha);
     const int grouped = std::min((count + 7) / 8 * 8, room);
     for (; i + 8 <= grouped; i += 8) {
         const __m128i cover = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(coverage + i)), zero);
         const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i)), zero);
-        const __m128i s = MulDiv255x8(a, cover);
-        const __m128i out = _mm_add_epi16(s, MulDiv255x8(d, _mm_sub_epi16(full, s)));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(row + i), _mm_packus_epi16(out, zero));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(row + i), _mm_packus_epi16(BlendBlackx8(d, cover, a), zero));
     }
 #endif
     for (; i < count; ++i) {

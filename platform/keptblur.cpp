@@ -39,6 +39,19 @@ void KeptBlur::BlendSquareStroke(const SquareStroke &stroke, std::uint8_t alpha,
         planes_[0].BlendSquareStroke(stroke, alpha, QPoint(-margin_, -margin_), clip.Cut(plane));
 }
 
+void KeptBlur::BlendStrokeLayer(const StrokeLayer &layer, int stroke, QPoint shift, std::uint8_t alpha,
+                                const RowSpans &clip)
+{
+    if (IsEmpty())
+        return;
+    const QRect plane(0, 0, width_, height_);
+    const QPoint origin(-margin_, -margin_);
+    if (plane.contains(clip.Bounds()))
+        zorevik::BlendStrokeLayer(planes_[0], origin, layer, stroke, shift, alpha, clip);
+    else
+        zorevik::BlendStrokeLayer(planes_[0], origin, layer, stroke, shift, alpha, clip.Cut(plane));
+}
+
 RowSpans KeptBlur::Reblur(const RowSpans &changed)
 {
     if (IsEmpty())

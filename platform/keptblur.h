@@ -7,6 +7,7 @@
 #include "platform/alphapicture.h"
 #include "platform/picture.h"
 #include "platform/rowspans.h"
+#include "platform/strokelayer.h"
 
 #include <cstdint>
 
@@ -25,6 +26,8 @@ public:
     // AlphaPicture::BlendSquareStroke does, changing only the pixels of `clip`.
     void Clear(const RowSpans &region);
     void BlendSquareStroke(const SquareStroke &stroke, std::uint8_t alpha, const RowSpans &clip);
+    // The same for a stroke of a layer moved by `shift`, as BlendStrokeLayer blends it.
+    void BlendStrokeLayer(const StrokeLayer &layer, int stroke, QPoint shift, std::uint8_t alpha, const RowSpans &clip);
 
     // Blurs again after the strokes changed inside `changed` only; gives the pixels of the blur
     // that may have changed.

@@ -11,24 +11,6 @@
 namespace zorevik {
 namespace {
 
-#if defined(__SSE2__)
-// Four sixteen-bit values (lanes 0..3) each repeated over the four channels of its pixel: pixels
-// 0 and 1 in the first result, 2 and 3 in the second.
-inline void PerChannel(__m128i four, __m128i &first, __m128i &second)
-{
-    const __m128i pairs = _mm_unpacklo_epi16(four, four);  // v0 v0 v1 v1 v2 v2 v3 v3
-    first = _mm_unpacklo_epi32(pairs, pairs);
-    second = _mm_unpackhi_epi32(pairs, pairs);
-}
-
-inline __m128i FourBytes(const std::uint8_t *p)
-{
-    int four;
-    std::copy_n(p, 4, reinterpret_cast<std::uint8_t *>(&four));
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), _mm_setzero_si128());
-}
-#endif
-
 // Blends colour c onto `count` pixels by their coverage: BlendColour, four pixels at a time. The
 // coverage is 0 past the run, where a pixel blended is left as it is, so the last group is worked
 // whole when the row has `room` for it.
@@ -133,12 +115,15 @@ void Picture::PutShadowOver(const Picture &under, int x, int y, const AlphaPictu
         return;
     const QRect area = within.Bounds() & QRect(0, 0, Width(), Height());
     const QRect shaded(x, y, shadow.Width(), shadow.Height());
+    // (the rows by their stride: a row asked for one by one would check for sharing each time)
+    uchar *const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
     for (int row = std::max(area.top(), within.FirstRow()); row <= std::min(area.bottom(), within.LastRow()); ++row) {
         const int left = std::max(within.Left(row), area.left());
         const int right = std::min(within.Right(row), area.right() + 1);
         if (left >= right)
             continue;
-        QRgb *d = Row(row);
+        QRgb *d = reinterpret_cast<QRgb *>(bits + row * stride);
         const QRgb *s = under.Row(row);
         // the part of the run the shadow lies over, the rest only copied
         const bool rowShaded = row >= shaded.top() && row <= shaded.bottom();

@@ -5,6 +5,7 @@
 #include "platform/colour.h"
 
 #include <QRgb>
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -61,6 +62,31 @@ inline __m128i MulDiv255x8(__m128i x, __m128i y)
 {
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Four sixteen-bit values (lanes 0..3) each repeated over the four channels of its pixel: pixels
+// 0 and 1 in the first result, 2 and 3 in the second.
+inline void PerChannel(__m128i four, __m128i &first, __m128i &second)
+{
+    const __m128i pairs = _mm_unpacklo_epi16(four, four);  // v0 v0 v1 v1 v2 v2 v3 v3
+    first = _mm_unpacklo_epi32(pairs, pairs);
+    second = _mm_unpackhi_epi32(pairs, pairs);
+}
+
+// The four bytes at p in sixteen-bit lanes 0..3.
+inline __m128i FourBytes(const std::uint8_t *p)
+{
+    int four;
+    std::copy_n(p, 4, reinterpret_cast<std::uint8_t *>(&four));
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), _mm_setzero_si128());
+}
+
+// Black at alpha a (in every lane) by the coverages `cover` over the alphas d, eight sixteen-bit
+// lanes: the alpha BlendColour gives for black over black.
+inline __m128i BlendBlackx8(__m128i d, __m128i cover, __m128i a)
+{
+    const __m128i s = MulDiv255x8(a, cover);
+    return _mm_add_epi16(s, MulDiv255x8(d, _mm_sub_epi16(_mm_set1_epi16(255), s)));
 }
 #endif
 

@@ -127,22 +127,27 @@ void RowSpans::Add(int y, int left, int right)
     run.right = std::max(run.right, right);
 }
 
-void RowSpans::Add(const RowSpans &other)
+void RowSpans::Add(const RowSpans &other, int dx, int dy)
 {
-    if (other.bounds_ != bounds_ || other.first_ > other.last_) {
-        for (int y = other.first_; y <= other.last_; ++y)
-            if (!other.RowEmpty(y))
-                Add(y, other.Left(y), other.Right(y));
+    if (bounds_.isEmpty() || other.first_ > other.last_)
         return;
-    }
-    // the same bounds: every run is inside them already
-    Store(first_ > last_ ? other.first_ : std::min(first_, other.first_),
-          first_ > last_ ? other.last_ : std::max(last_, other.last_));
-    for (int y = other.first_; y <= other.last_; ++y) {
-        const Run &from = other.runs_[other.Index(y)];
-        Run &to = runs_[Index(y)];
-        to.left = std::min(to.left, from.left);
-        to.right = std::max(to.right, from.right);
+    const int from = std::max(other.first_ + dy, bounds_.top()), to = std::min(other.last_ + dy, bounds_.bottom());
+    if (from > to)
+        return;
+    Store(first_ > last_ ? from : std::min(first_, from), first_ > last_ ? to : std::max(last_, to));
+    const int lo = bounds_.left(), hi = bounds_.right() + 1;
+    const Run *source = &other.runs_[other.Index(from - dy)];
+    Run *target = &runs_[Index(from)];
+    for (int i = 0; i <= to - from; ++i) {
+        const Run &f = source[i];
+        if (f.left >= f.right)
+            continue;
+        // (cut to the bounds: the other region's may be wider)
+        const int left = std::max(f.left + dx, lo), right = std::min(f.right + dx, hi);
+        if (left < right) {
+            target[i].left = std::min(target[i].left, left);
+            target[i].right = std::max(target[i].right, right);
+        }
     }
 }
 

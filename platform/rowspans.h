@@ -40,7 +40,9 @@ public:
     void Add(int y, int left, int right);
     // Makes room for runs on rows `from` to `to` at once, for adding many rows in turn.
     void Reserve(int from, int to);
-    void Add(const RowSpans &other);
+    void Add(const RowSpans &other) { Add(other, 0, 0); }
+    // Adds another region moved by (dx, dy), cut to these bounds.
+    void Add(const RowSpans &other, int dx, int dy);
     // The region grown by dx pixels each way along the rows and dy rows up and down, within the
     // bounds: every pixel within those distances of one of the region's.
     RowSpans Grown(int dx, int dy) const;

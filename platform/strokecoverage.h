@@ -37,6 +37,7 @@ inline int CeilToInt(float v)
 // has no coverage.
 class StrokeReachRows {
 public:
+    StrokeReachRows() = default;  // touches nothing
     StrokeReachRows(const SquareStroke &stroke, const QRect &area)
     {
         if (area.isEmpty() || !(stroke.width > 0.0f))
@@ -109,11 +110,11 @@ private:
     Slab along, across;
 };
 
-// The pixels of `bounds` a stroke can touch, as a region: the runs its drawing goes over.
-inline RowSpans StrokeReachRegion(const SquareStroke &stroke, const QRect &bounds)
+// The pixels of `bounds` a stroke can touch (its rows made for `bounds`), as a region: the runs
+// its drawing goes over.
+inline RowSpans StrokeReachRegion(const StrokeReachRows &reach, const QRect &bounds)
 {
     RowSpans region(bounds);
-    const StrokeReachRows reach(stroke, bounds);
     region.Reserve(reach.Top(), reach.Bottom());
     for (int y = reach.Top(); y <= reach.Bottom(); ++y) {
         int x0 = 0, x1 = 0;
@@ -121,6 +122,53 @@ inline RowSpans StrokeReachRegion(const SquareStroke &stroke, const QRect &bound
             region.Add(y, x0, x1 + 1);
     }
     return region;
+}
+
+inline RowSpans StrokeReachRegion(const SquareStroke &stroke, const QRect &bounds)
+{
+    return StrokeReachRegion(StrokeReachRows(stroke, bounds), bounds);
+}
+
+// The coverage of the pixels start .. start + count - 1 of row y by the stroke `reach` was made
+// for, into coverage[0 .. count - 1]; up to three bytes past them are written too (with the
+// coverage of the pixels there, which may lie outside the stroke's reach).
+inline void CoverRun(const StrokeReachRows &reach, int y, int start, int count, std::uint8_t *coverage)
+{
+    const float ux = reach.ux, uy = reach.uy, mx = reach.mx;
+    const float reachAlong = reach.reachAlong, reachAcross = reach.reachAcross;
+    const float py = static_cast<float>(y) - reach.my;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, with the operations of the single pixel below in the same
+    // order, so each pixel comes out the same either way.
+    const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128 vux = _mm_set1_ps(ux), vuy = _mm_set1_ps(uy), vpy = _mm_set1_ps(py);
+    const __m128 vmx = _mm_set1_ps(mx), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+    const __m128 vAlong = _mm_set1_ps(reachAlong), vAcross = _mm_set1_ps(reachAcross);
+    const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 scale = _mm_set1_ps(255.0f), halfUnit = _mm_set1_ps(0.5f);
+    for (; i < count; i += 4) {
+        const __m128 x = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(start + i), steps));
+        const __m128 px = _mm_sub_ps(x, vmx);
+        const __m128 a = _mm_sub_ps(
+            vAlong, _mm_and_ps(_mm_add_ps(_mm_mul_ps(px, vux), _mm_mul_ps(vpy, vuy)), absMask));
+        const __m128 c = _mm_sub_ps(
+            vAcross, _mm_and_ps(_mm_sub_ps(_mm_mul_ps(vpy, vux), _mm_mul_ps(px, vuy)), absMask));
+        const __m128 cover = _mm_mul_ps(_mm_max_ps(_mm_min_ps(a, one), zero),
+                                        _mm_max_ps(_mm_min_ps(c, one), zero));
+        const __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, scale), halfUnit));
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128());
+        const int four = _mm_cvtsi128_si32(packed);
+        std::copy_n(reinterpret_cast<const std::uint8_t *>(&four), 4, coverage + i);
+    }
+#endif
+    for (; i < count; ++i) {
+        const float px = static_cast<float>(start + i) - mx;
+        const float a = reachAlong - std::fabs(px * ux + py * uy);
+        const float c = reachAcross - std::fabs(py * ux - px * uy);
+        const float cover = std::max(std::min(a, 1.0f), 0.0f) * std::max(std::min(c, 1.0f), 0.0f);
+        coverage[i] = static_cast<std::uint8_t>(static_cast<int>(cover * 255.0f + 0.5f));
+    }
 }
 
 // Calls row(y, x0, count, coverage) for each run of at most 256 pixels of a row of `area` (canvas
@@ -131,8 +179,6 @@ template <class RowFn, class ClipFn>
 void ForEachStrokeRunClipped(const SquareStroke &stroke, const QRect &area, ClipFn &&clip, RowFn &&row)
 {
     const StrokeReachRows reach(stroke, area);
-    const float ux = reach.ux, uy = reach.uy, mx = reach.mx;
-    const float reachAlong = reach.reachAlong, reachAcross = reach.reachAcross;
     // (eight more, left at 0 past each run, so that a run may be blended in whole groups)
     alignas(16) std::uint8_t coverage[256 + 8];
     for (int y = reach.Top(); y <= reach.Bottom(); ++y) {
@@ -143,41 +189,9 @@ void ForEachStrokeRunClipped(const SquareStroke &stroke, const QRect &area, Clip
         x1 = std::min(x1, hi);
         if (x0 > x1)
             continue;
-        const float py = static_cast<float>(y) - reach.my;
         for (int start = x0; start <= x1; start += 256) {
             const int count = std::min(256, x1 - start + 1);
-            int i = 0;
-#if defined(__SSE2__)
-            // Four pixels at a time, with the operations of the single pixel below in the same
-            // order, so each pixel comes out the same either way.
-            const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
-            const __m128 vux = _mm_set1_ps(ux), vuy = _mm_set1_ps(uy), vpy = _mm_set1_ps(py);
-            const __m128 vmx = _mm_set1_ps(mx), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
-            const __m128 vAlong = _mm_set1_ps(reachAlong), vAcross = _mm_set1_ps(reachAcross);
-            const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-            const __m128 scale = _mm_set1_ps(255.0f), halfUnit = _mm_set1_ps(0.5f);
-            for (; i < count; i += 4) {
-                const __m128 x = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(start + i), steps));
-                const __m128 px = _mm_sub_ps(x, vmx);
-                const __m128 a = _mm_sub_ps(
-                    vAlong, _mm_and_ps(_mm_add_ps(_mm_mul_ps(px, vux), _mm_mul_ps(vpy, vuy)), absMask));
-                const __m128 c = _mm_sub_ps(
-                    vAcross, _mm_and_ps(_mm_sub_ps(_mm_mul_ps(vpy, vux), _mm_mul_ps(px, vuy)), absMask));
-                const __m128 cover = _mm_mul_ps(_mm_max_ps(_mm_min_ps(a, one), zero),
-                                                _mm_max_ps(_mm_min_ps(c, one), zero));
-                const __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, scale), halfUnit));
-                const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128());
-                const int four = _mm_cvtsi128_si32(packed);
-                std::copy_n(reinterpret_cast<const std::uint8_t *>(&four), 4, coverage + i);
-            }
-#endif
-            for (; i < count; ++i) {
-                const float px = static_cast<float>(start + i) - mx;
-                const float a = reachAlong - std::fabs(px * ux + py * uy);
-                const float c = reachAcross - std::fabs(py * ux - px * uy);
-                const float cover = std::max(std::min(a, 1.0f), 0.0f) * std::max(std::min(c, 1.0f), 0.0f);
-                coverage[i] = static_cast<std::uint8_t>(static_cast<int>(cover * 255.0f + 0.5f));
-            }
+            CoverRun(reach, y, start, count, coverage);
             std::fill_n(coverage + count, 8, std::uint8_t{0});
             row(y, start, count, static_cast<const std::uint8_t *>(coverage));
         }

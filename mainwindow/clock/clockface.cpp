@@ -4,7 +4,7 @@
 
 #include "platform/keptblur.h"
 #include "platform/rowspans.h"
-#include "platform/strokecoverage.h"
+#include "platform/strokelayer.h"
 
 #include "calendar/mathutil.h"
 #include "mainwindow/form/loading.h"
@@ -21,6 +21,7 @@
 #include <numbers>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace zorevik {
 namespace {
@@ -243,24 +244,22 @@ bool SameStrokes(const HandStrokes &a, const HandStrokes &b)
 
 int BlurRadius(float scale) { return R(4.0f * scale); }
 
-// The shadow's stroke of hand k: its broad stroke moved k pixels right and down.
-SquareStroke ShadowStroke(const HandStrokes &hand, int k)
-{
-    return Stroke(hand.tip, hand.innerA, k, hand.widthAB);
-}
+// How far right and down the shadow's stroke of the last hand lies from its broad stroke: hand k's
+// lies k pixels off.
+constexpr int kFarthestShadow = 2;
 
-// What a hand can change: the face's pixels its own strokes reach, and the shadow plane's pixels
-// its shadow's stroke reaches.
-struct HandReach {
-    RowSpans strokes, shadow;
-};
+// A hand's three strokes in their order: A, the broad body; B, the outer part; C, the middle line
+// (the first stroke, moved k pixels right and down, is hand k's shadow). They are worked out over
+// the face and the pixels above and left of it that a shadow moved in brings onto it.
+using HandLayer = std::shared_ptr<const StrokeLayer>;
 
-HandReach ReachOf(const HandStrokes &hand, int k, const QRect &whole)
+HandLayer LayerOf(const HandStrokes &hand, int W, int H)
 {
-    HandReach reach{StrokeReachRegion(Stroke(hand.tip, hand.innerA, 0, hand.widthAB), whole),
-                    StrokeReachRegion(ShadowStroke(hand, k), whole)};
-    reach.strokes.Add(StrokeReachRegion(Stroke(hand.tip, hand.innerBC, 0, hand.widthAB), whole));  // C lies inside B
-    return reach;
+    const std::initializer_list<SquareStroke> strokes{Stroke(hand.tip, hand.innerA, 0, hand.widthAB),
+                                                      Stroke(hand.tip, hand.innerBC, 0, hand.widthAB),
+                                                      Stroke(hand.tip, hand.innerBC, 0, hand.widthC)};
+    return std::make_shared<const StrokeLayer>(
+        strokes, QRect(-kFarthestShadow, -kFarthestShadow, W + kFarthestShadow, H + kFarthestShadow));
 }
 
 void HandsAt(float T, const ClockFaceSources &sources, int W, int H, HandStrokes hands[3])
@@ -297,17 +296,17 @@ Picture RenderStillFace(const ClockFaceSources &sources)
 }
 
 // Draws the shadow's strokes of the three hands into the shadow plane, inside `region` only.
-void DrawShadowStrokes(KeptBlur &shadow, const HandStrokes hands[3], const RowSpans &region)
+void DrawShadowStrokes(KeptBlur &shadow, const HandLayer hands[3], const RowSpans &region)
 {
     shadow.Clear(region);
     for (int k = 0; k < 3; ++k)
-        shadow.BlendSquareStroke(ShadowStroke(hands[k], k), kShadow.a, region);
+        shadow.BlendStrokeLayer(*hands[k], 0, QPoint(k, k), kShadow.a, region);
 }
 
 // Redraws the pixels of `region` of the face: the still face's, then the blurred shadow put at
 // (1, 1), then the hands, each clipped to the region, so that it comes out as a whole redraw
 // gives it.
-void DrawFaceRegion(Picture &face, const Picture &still, const HandStrokes hands[3], const KeptBlur &shadow,
+void DrawFaceRegion(Picture &face, const Picture &still, const HandLayer hands[3], const KeptBlur &shadow,
                     const RowSpans &region)
 {
     // (a pixel at the face's left or top edge takes a transparent pixel of the margin)
@@ -315,18 +314,13 @@ void DrawFaceRegion(Picture &face, const Picture &still, const HandStrokes hands
         face.CopyRegion(still, region);
     else
         face.PutShadowOver(still, 1 - shadow.Margin(), 1 - shadow.Margin(), shadow.Blurred(), region);
-    for (int k = 0; k < 3; ++k) {
-        const HandStrokes &hand = hands[k];
-        const Rgba colour = kHands[k].colour;
-        face.BlendSquareStroke(Stroke(hand.tip, hand.innerA, 0, hand.widthAB), colour, region);
-        face.BlendSquareStroke(Stroke(hand.tip, hand.innerBC, 0, hand.widthAB), colour, region);
-        face.BlendSquareStroke(Stroke(hand.tip, hand.innerBC, 0, hand.widthC), colour, region);
-    }
+    for (int k = 0; k < 3; ++k)
+        BlendStrokeLayer(face, *hands[k], kHands[k].colour, region);
 }
 
 // The shadow plane of the face with every hand's shadow stroke drawn and blurred (empty when
 // there is no memory for it: the face goes on without its shadow).
-KeptBlur WholeShadow(int W, int H, float scale, const HandStrokes hands[3])
+KeptBlur WholeShadow(int W, int H, float scale, const HandLayer hands[3])
 {
     try {
         KeptBlur shadow(W, H, BlurRadius(scale));
@@ -346,10 +340,13 @@ Picture RenderSlavicClock(float T, const ClockFaceSources &sources)
     const Picture still = RenderStillFace(sources);
     HandStrokes hands[3];
     HandsAt(T, sources, still.Width(), still.Height(), hands);
+    HandLayer layers[3];
+    for (int k = 0; k < 3; ++k)
+        layers[k] = LayerOf(hands[k], still.Width(), still.Height());
     Picture face = still;
     face.Image().detach();
-    const KeptBlur shadow = WholeShadow(face.Width(), face.Height(), sources.Scale, hands);
-    DrawFaceRegion(face, still, hands, shadow, RowSpans::Whole(QRect(0, 0, face.Width(), face.Height())));
+    const KeptBlur shadow = WholeShadow(face.Width(), face.Height(), sources.Scale, layers);
+    DrawFaceRegion(face, still, layers, shadow, RowSpans::Whole(QRect(0, 0, face.Width(), face.Height())));
     return face;
 }
 
@@ -364,7 +361,7 @@ struct ClockFaceUpdater::Kept {
     Picture still;
 
     HandStrokes hands[3]{};
-    HandReach reach[3];  // what each of those hands can change
+    HandLayer layers[3];  // their strokes, with what each can change
     KeptBlur shadow;     // the shadow plane of those hands, blurred
     qint64 face = 0;     // the cache key of the last face made, 0 for none
 };
@@ -409,26 +406,26 @@ void ClockFaceUpdater::Update(Picture &face, float T, const ClockFaceSources &so
         for (int i = 0; i < 3; ++i) {
             if (SameStrokes(hands[i], k.hands[i]))
                 continue;
-            HandReach now = ReachOf(hands[i], i, whole);
-            region.Add(k.reach[i].strokes);
-            region.Add(now.strokes);
-            shadowChanged.Add(k.reach[i].shadow);
-            shadowChanged.Add(now.shadow);
-            k.reach[i] = std::move(now);
+            HandLayer now = LayerOf(hands[i], W, H);
+            region.Add(k.layers[i]->Reach());
+            region.Add(now->Reach());
+            shadowChanged.Add(k.layers[i]->Reach(0), i, i);  // the shadow plane hand i's shadow touches
+            shadowChanged.Add(now->Reach(0), i, i);
+            k.layers[i] = std::move(now);
         }
         if (!shadowChanged.IsEmpty()) {
-            DrawShadowStrokes(k.shadow, hands, shadowChanged);
-            region.Add(k.shadow.Reblur(shadowChanged).Moved(1, 1));
+            DrawShadowStrokes(k.shadow, k.layers, shadowChanged);
+            region.Add(k.shadow.Reblur(shadowChanged), 1, 1);
         }
     } else {
         face = k.still;
         region = RowSpans::Whole(whole);
-        k.shadow = WholeShadow(W, H, S, hands);
         for (int i = 0; i < 3; ++i)
-            k.reach[i] = ReachOf(hands[i], i, whole);
+            k.layers[i] = LayerOf(hands[i], W, H);
+        k.shadow = WholeShadow(W, H, S, k.layers);
     }
     if (!region.IsEmpty())
-        DrawFaceRegion(face, k.still, hands, k.shadow, region);
+        DrawFaceRegion(face, k.still, k.layers, k.shadow, region);
     std::copy(hands, hands + 3, k.hands);
     k.face = face.Image().cacheKey();
 }

@@ -137,6 +137,35 @@ TEST(RowSpans, GrowingMovingAndCuttingGiveTheRunsWorkedOutRowByRow)
             }
             ExpectSame(r.Moved(by.x(), by.y()), want, "moved");
 
+            // added moved to another region: the run over both on each row
+            RowSpans other = RandomRegion(random);
+            const Runs before = RunsOf(other);
+            other.Add(r, by.x(), by.y());
+            Runs both = before;
+            for (int i = 0; i < rows; ++i) {
+                const auto n = static_cast<std::size_t>(i);
+                if (Empty(want, i))
+                    continue;
+                both.left[n] = Empty(before, i) ? want.left[n] : std::min(before.left[n], want.left[n]);
+                both.right[n] = Empty(before, i) ? want.right[n] : std::max(before.right[n], want.right[n]);
+            }
+            ExpectSame(other, both, "added moved");
+            // and to a region of other bounds, cut to them
+            const QRect narrow(8, 0, 20, 50);
+            RowSpans into(narrow);
+            into.Add(r, by.x(), by.y());
+            for (int y = narrow.top(); y <= narrow.bottom(); ++y) {
+                const int from = y - by.y();
+                const bool source = from >= kBounds.top() && from <= kBounds.bottom() && !r.RowEmpty(from);
+                const int left = source ? std::max(r.Left(from) + by.x(), narrow.left()) : 0;
+                const int right = source ? std::min(r.Right(from) + by.x(), narrow.right() + 1) : 0;
+                ASSERT_EQ(!into.RowEmpty(y), left < right) << "added to other bounds, row " << y;
+                if (left < right) {
+                    EXPECT_EQ(into.Left(y), left);
+                    EXPECT_EQ(into.Right(y), right);
+                }
+            }
+
             // counted from another corner, the same pixels under the moved bounds
             const RowSpans t = r.Translated(by.x(), by.y());
             EXPECT_EQ(t.Bounds(), kBounds.translated(by));

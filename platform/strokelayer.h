@@ -1,0 +1,64 @@
+// A few square strokes drawn again and again: their coverage is worked out once, row by row over
+// the pixels they reach, and blended from there onto pictures and alpha planes (a clock hand
+// redrawn in parts of its face on every tick, its shadow drawn from its broad stroke moved).
+// Every pixel gets the coverage, and every blend the operations, that drawing each stroke with
+// BlendSquareStroke gives.
+#pragma once
+
+#include "platform/alphapicture.h"
+#include "platform/picture.h"
+#include "platform/rowspans.h"
+
+#include <QPoint>
+#include <QRect>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace zorevik {
+
+class StrokeLayer {
+public:
+    static constexpr int kMaxStrokes = 3;
+
+    StrokeLayer() = default;
+    // The strokes in their order (at most kMaxStrokes; more are left out), their pixels inside
+    // `bounds` only. Throws std::bad_alloc when there is no memory for them.
+    StrokeLayer(std::initializer_list<SquareStroke> strokes, const QRect &bounds);
+
+    int Count() const { return count_; }
+    // Every pixel one of the strokes can touch: on each row the run over all the strokes' runs.
+    const RowSpans &Reach() const { return reach_; }
+    // The pixels stroke i can touch.
+    const RowSpans &Reach(int stroke) const { return strokeReach_[stroke]; }
+    // The coverage by stroke i of the run of row y of Reach(), from its left end (0 wherever the
+    // stroke does not reach); y a row of Reach(i).
+    const std::uint8_t *Coverage(int stroke, int y) const { return &coverage_[At(stroke, y)]; }
+
+private:
+    std::size_t At(int stroke, int y) const
+    {
+        return offset_[stroke] + static_cast<std::size_t>(y - first_[stroke]) * static_cast<std::size_t>(stride_);
+    }
+
+    int count_ = 0;
+    RowSpans reach_;
+    RowSpans strokeReach_[kMaxStrokes];
+    // each stroke's rows of coverage, `stride_` bytes apiece, from its first row on
+    int stride_ = 0;
+    int first_[kMaxStrokes]{};
+    std::size_t offset_[kMaxStrokes]{};
+    std::vector<std::uint8_t> coverage_;
+};
+
+// Blends the layer's strokes, in their order, in `colour` onto the pixels of `clip` (the
+// picture's coordinates): as BlendSquareStroke of each stroke with that clip.
+void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, const RowSpans &clip);
+
+// Blends black at `alpha` by the coverage of the layer's stroke `stroke` moved by `shift` (whole
+// pixels) onto the pixels of `clip` of a plane whose pixel (0, 0) lies at `origin` of the canvas:
+// as AlphaPicture::BlendSquareStroke of that stroke moved.
+void BlendStrokeLayer(AlphaPicture &plane, QPoint origin, const StrokeLayer &layer, int stroke, QPoint shift,
+                      std::uint8_t alpha, const RowSpans &clip);
+
+} // namespace zorevik

@@ -1,0 +1,161 @@
+// A layer of strokes blended from its kept coverage gives the pixels of its strokes drawn one by
+// one, clipped to the same region, on pictures and (a stroke moved by whole pixels) on alpha
+// planes, and its reach holds every pixel they change.
+#include "platform/alphapicture.h"
+#include "platform/picture.h"
+#include "platform/rowspans.h"
+#include "platform/strokelayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace zorevik {
+namespace {
+
+constexpr int W = 61, H = 67;
+
+struct LayerCase {
+    std::vector<SquareStroke> strokes;
+    const char *what;
+};
+
+StrokeLayer LayerOf(const std::vector<SquareStroke> &s, const QRect &bounds)
+{
+    switch (s.size()) {
+    case 1: return StrokeLayer({s[0]}, bounds);
+    case 2: return StrokeLayer({s[0], s[1]}, bounds);
+    default: return StrokeLayer({s[0], s[1], s[2]}, bounds);
+    }
+}
+
+Picture Busy()
+{
+    Picture p(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            p.SetPixel(x, y, RgbHex(static_cast<std::uint32_t>(0x2A1B0C * (x + 7 * y) + 0x405060),
+                                    static_cast<std::uint8_t>((x * 13 + y * 41) % 256)));
+    p.Image().detach();
+    return p;
+}
+
+AlphaPicture BusyPlane(int width, int height)
+{
+    AlphaPicture plane(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            plane.Line(y)[x] = static_cast<std::uint8_t>((x * 23 + y * 7) % 256);
+    return plane;
+}
+
+// Uneven runs: a slanted band, rows cut short, rows running past the right edge, empty rows, and
+// (when `whole`) every pixel.
+RowSpans Clip(bool whole)
+{
+    if (whole)
+        return RowSpans::Whole(QRect(0, 0, W, H));
+    RowSpans region(QRect(0, 0, W, H));
+    for (int y = 0; y < H; ++y) {
+        if (y % 9 == 4)
+            continue;
+        if (y % 5 == 0)
+            region.Add(y, W - 1 - y % 4, W + 3);
+        else
+            region.Add(y, (y * 7) % 37, (y * 7) % 37 + 1 + y % 23);
+    }
+    return region;
+}
+
+class StrokeLayers : public ::testing::TestWithParam<LayerCase> {};
+
+TEST_P(StrokeLayers, BlendedIsEachStrokeBlendedInTurn)
+{
+    const auto &strokes = GetParam().strokes;
+    const StrokeLayer layer = LayerOf(strokes, QRect(-2, -2, W + 2, H + 2));
+    const Rgba colour = RgbHex(0xFF7F00, 63);
+    for (const bool whole : {true, false}) {
+        const RowSpans clip = Clip(whole);
+        Picture expected = Busy(), blended = Busy();
+        const Picture before = Busy();
+        for (const SquareStroke &s : strokes)
+            expected.BlendSquareStroke(s, colour, clip);
+        BlendStrokeLayer(blended, layer, colour, clip);
+        int differ = 0, changed = 0, outsideReach = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                differ += blended.Row(y)[x] != expected.Row(y)[x];
+                const bool change = blended.Row(y)[x] != before.Row(y)[x];
+                changed += change;
+                outsideReach += change && (x < layer.Reach().Left(y) || x >= layer.Reach().Right(y));
+            }
+        EXPECT_EQ(differ, 0) << (whole ? "whole" : "uneven region");
+        EXPECT_GT(changed, 0) << "the strokes are drawn";
+        EXPECT_EQ(outsideReach, 0);
+    }
+}
+
+// The first stroke moved by whole pixels onto a plane with a margin round the canvas (the kept
+// shadow's layout) is the moved stroke blended there.
+TEST_P(StrokeLayers, FirstStrokeMovedOntoAPlaneIsTheMovedStroke)
+{
+    const auto &strokes = GetParam().strokes;
+    const StrokeLayer layer = LayerOf(strokes, QRect(-2, -2, W + 2, H + 2));
+    const int margin = 3;
+    const QPoint origin(-margin, -margin);
+    for (const QPoint shift : {QPoint(0, 0), QPoint(1, 1), QPoint(2, 2), QPoint(2, -1)}) {
+        for (const bool whole : {true, false}) {
+            const RowSpans clip = Clip(whole);
+            AlphaPicture expected = BusyPlane(W + 2 * margin, H + 2 * margin), blended = expected;
+            SquareStroke moved = strokes[0];
+            moved.x1 += static_cast<float>(shift.x());
+            moved.x2 += static_cast<float>(shift.x());
+            moved.y1 += static_cast<float>(shift.y());
+            moved.y2 += static_cast<float>(shift.y());
+            expected.BlendSquareStroke(moved, 96, origin, clip);
+            BlendStrokeLayer(blended, origin, layer, 0, shift, 96, clip);
+            int differ = 0;
+            for (int y = 0; y < H + 2 * margin; ++y)
+                for (int x = 0; x < W + 2 * margin; ++x)
+                    differ += blended.Line(y)[x] != expected.Line(y)[x];
+            EXPECT_EQ(differ, 0) << "moved by " << shift.x() << ", " << shift.y()
+                                 << (whole ? ", whole" : ", uneven region");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strokes, StrokeLayers,
+    ::testing::Values(
+        LayerCase{{{30, 33, 52, 9, 5}, {52, 9, 48, 13, 5}, {52, 9, 48, 13, 1}}, "a hand pointing up right"},
+        LayerCase{{{8, 50, 40, 50, 9}, {8, 50, 20, 50, 9}, {8, 50, 20, 50, 5}}, "a broad hand along a row"},
+        LayerCase{{{30, 2, 30, 60, 3}}, "one stroke down a column"},
+        LayerCase{{{1, 1, 20, 40, 7}, {58, 64, 40, 30, 4}}, "two strokes over the top left and bottom right edges"},
+        LayerCase{{{33, 33, 33, 33, 6}, {10, 20, 50, 21.5f, 2}}, "a point and a thin line half a pixel off"}),
+    [](const auto &info) {
+        std::string name;
+        for (const char *c = info.param.what; *c != 0; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
+
+TEST(StrokeLayer, WithNothingToDrawChangesNothing)
+{
+    const StrokeLayer outside({SquareStroke{200, 200, 240, 260, 5}}, QRect(0, 0, W, H));
+    EXPECT_TRUE(outside.Reach().IsEmpty());
+    Picture picture = Busy();
+    const Picture before = Busy();
+    BlendStrokeLayer(picture, outside, RgbHex(0xFF0000, 63), Clip(true));
+    BlendStrokeLayer(picture, StrokeLayer(), RgbHex(0xFF0000, 63), Clip(true));
+    int differ = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            differ += picture.Row(y)[x] != before.Row(y)[x];
+    EXPECT_EQ(differ, 0);
+}
+
+} // namespace
+} // namespace zorevik
