@@ -1,5 +1,7 @@
 #include "platform/picturecompose.h"
 
+#include <atomic>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -125,13 +127,14 @@ __attribute__((target("avx2"))) void BlendRowAvx2(QRgb *dst, const QRgb *src, in
 }
 
 const bool HasAvx2 = __builtin_cpu_supports("avx2");
+std::atomic<bool> NarrowSteps{false};
 #endif
 
 template <BlendRounding R>
 void BlendRowOf(QRgb *dst, const QRgb *src, int count)
 {
 #if defined(ZOREVIK_BLEND_AVX2)
-    if (HasAvx2) {
+    if (ProcessorHasAvx2()) {
         BlendRowAvx2<R>(dst, src, count);
         return;
     }
@@ -162,9 +165,18 @@ void BlendRowOf(QRgb *dst, const QRgb *src, int count)
 bool ProcessorHasAvx2()
 {
 #if defined(ZOREVIK_BLEND_AVX2)
-    return HasAvx2;
+    return HasAvx2 && !NarrowSteps.load(std::memory_order_relaxed);
 #else
     return false;
+#endif
+}
+
+void TakeNarrowSteps(bool narrow)
+{
+#if defined(ZOREVIK_BLEND_AVX2)
+    NarrowSteps.store(narrow, std::memory_order_relaxed);
+#else
+    (void)narrow;
 #endif
 }
 
@@ -272,7 +284,7 @@ void SpanPicture::ComposeRow(int y, QRgb *dst, int offset, int from, int to) con
         if (run.Opaque)
             CopyRow(dst + a, src + (a - offset), b - a);
 #if defined(ZOREVIK_BLEND_AVX2)
-        else if (HasAvx2 && rounding_ == BlendRounding::Exact)
+        else if (ProcessorHasAvx2() && rounding_ == BlendRounding::Exact)
             BlendRowAvx2<BlendRounding::Exact>(dst + a, src + (a - offset), b - a);
 #endif
         else

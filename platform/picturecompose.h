@@ -26,6 +26,8 @@ void BlendRow(QRgb *dst, const QRgb *src, int count, BlendRounding rounding);
 
 // Whether the processor has AVX2: code built for it as well may take its wider steps.
 bool ProcessorHasAvx2();
+// While `narrow`, ProcessorHasAvx2() answers false: the tests check the narrower steps with it.
+void TakeNarrowSteps(bool narrow);
 
 // Moves one vector of pixels, whatever the alignment.
 template <class Vector>

@@ -2,6 +2,7 @@
 // clipped copies that let a picture be redrawn in parts.
 #include "platform/alphapicture.h"
 #include "platform/picture.h"
+#include "platform/picturecompose.h"
 #include "platform/pixelblend.h"
 #include "platform/rowspans.h"
 #include "platform/strokecoverage.h"
@@ -42,9 +43,41 @@ void BlendColourRun(QRgb *row, const std::uint8_t *coverage, int count, Rgba c, 
 
 // Black at the alphas a over `count` pixels of s, into d (which may be s): as BlendOver of a black
 // pixel of that alpha.
+#if defined(ZOREVIK_PIXEL_AVX2)
+// Eight at a time the same way, where the processor has AVX2; gives how many it put (a whole
+// number of eights).
+__attribute__((target("avx2"))) int PutShadowEights(QRgb *d, const QRgb *s, const std::uint8_t *a, int count)
+{
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+    const __m256i alphaOnly = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i));
+        std::uint64_t eight;
+        std::copy_n(a + i, 8, reinterpret_cast<std::uint8_t *>(&eight));
+        if (eight == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + i), p);
+            continue;
+        }
+        __m256i aLow, aHigh;
+        PerChannel8(EightPairs(a + i), aLow, aHigh);
+        const __m256i low = _mm256_add_epi16(MulDiv255x16(_mm256_unpacklo_epi8(p, zero), _mm256_sub_epi16(full, aLow)),
+                                             _mm256_and_si256(aLow, alphaOnly));
+        const __m256i high = _mm256_add_epi16(MulDiv255x16(_mm256_unpackhi_epi8(p, zero), _mm256_sub_epi16(full, aHigh)),
+                                              _mm256_and_si256(aHigh, alphaOnly));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + i), _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
+#endif
+
 void PutShadowRun(QRgb *d, const QRgb *s, const std::uint8_t *a, int count)
 {
     int i = 0;
+#if defined(ZOREVIK_PIXEL_AVX2)
+    if (ProcessorHasAvx2())
+        i = PutShadowEights(d, s, a, count);
+#endif
 #if defined(__SSE2__)
     // its channels times 255 - a, and a added to its alpha
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);

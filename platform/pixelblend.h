@@ -90,4 +90,33 @@ inline __m128i BlendBlackx8(__m128i d, __m128i cover, __m128i a)
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZOREVIK_PIXEL_AVX2 1
+
+// The same on sixteen lanes, for processors with AVX2 (the caller asks ProcessorHasAvx2()).
+__attribute__((target("avx2"))) inline __m256i MulDiv255x16(__m256i x, __m256i y)
+{
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// The eight bytes at p, each in both sixteen-bit halves of its own 32-bit lane (pixels 0..3 in
+// the low 128 bits, 4..7 in the high), as the 256-bit unpacks of eight pixels pair them.
+__attribute__((target("avx2"))) inline __m256i EightPairs(const std::uint8_t *p)
+{
+    const __m256i v = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)));
+    return _mm256_or_si256(v, _mm256_slli_epi32(v, 16));
+}
+
+// Values in pairs (as EightPairs gives them) over the four channels of their pixels: for
+// _mm256_unpacklo_epi8 of eight pixels (0, 1, 4, 5) in the first, for the unpackhi (2, 3, 6, 7)
+// in the second.
+__attribute__((target("avx2"))) inline void PerChannel8(__m256i pairs, __m256i &low, __m256i &high)
+{
+    low = _mm256_unpacklo_epi32(pairs, pairs);
+    high = _mm256_unpackhi_epi32(pairs, pairs);
+}
+#endif
+
 } // namespace zorevik

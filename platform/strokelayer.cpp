@@ -1,5 +1,6 @@
 #include "platform/strokelayer.h"
 
+#include "platform/picturecompose.h"
 #include "platform/pixelblend.h"
 #include "platform/strokecoverage.h"
 
@@ -32,8 +33,9 @@ StrokeLayer::StrokeLayer(std::initializer_list<SquareStroke> strokes, const QRec
     int widest = 0;
     for (int y = reach_.FirstRow(); y <= reach_.LastRow(); ++y)
         widest = std::max(widest, reach_.Right(y) - reach_.Left(y));
-    // (room for the three bytes CoverRun writes past a run)
-    stride_ = (widest + 4 + 15) / 16 * 16;
+    // (room past every run for the three bytes CoverRun writes there and a group of eight read
+    // from its last pixels)
+    stride_ = (widest + 8 + 15) / 16 * 16;
     std::size_t size = 0;
     for (int s = 0; s < count_; ++s) {
         first_[s] = strokeReach_[s].FirstRow();
@@ -61,15 +63,16 @@ namespace {
 // Four pixels blended with colour c by the coverages of `Strokes` strokes in turn, as
 // BlendColourRun blends them stroke after stroke, kept in sixteen-bit lanes between strokes (a
 // channel never passes 255: its two parts are at most s and 255 - s); a stroke with no coverage
-// of them leaves them as they are.
+// of them leaves them as they are. Only the coverage of the lanes `keep` holds is taken.
 template <int Strokes>
-inline void BlendGroup(QRgb *p, const std::uint8_t *const coverage[], int at, __m128i colour, __m128i alpha)
+inline void BlendGroup(QRgb *p, const std::uint8_t *const coverage[], int at, __m128i keep, __m128i colour,
+                       __m128i alpha)
 {
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
     __m128i cover[Strokes];
     int any = 0;
     for (int s = 0; s < Strokes; ++s) {
-        cover[s] = FourBytes(coverage[s] + at);
+        cover[s] = _mm_and_si128(FourBytes(coverage[s] + at), keep);
         any |= _mm_movemask_epi8(_mm_cmpeq_epi16(cover[s], zero)) ^ 0xFFFF;
     }
     if (any == 0)
@@ -86,26 +89,63 @@ inline void BlendGroup(QRgb *p, const std::uint8_t *const coverage[], int at, __
 }
 #endif
 
+#if defined(ZOREVIK_PIXEL_AVX2)
+// Eight pixels at a time the same way, where the processor has AVX2; gives how many of the
+// `count` it blended (a whole number of eights).
+template <int Strokes>
+__attribute__((target("avx2"))) int BlendGroupsOf8(QRgb *row, const std::uint8_t *const coverage[], int count,
+                                                   Rgba c)
+{
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+    const __m256i colour = _mm256_setr_epi16(c.b, c.g, c.r, 255, c.b, c.g, c.r, 255, c.b, c.g, c.r, 255, c.b, c.g,
+                                             c.r, 255);
+    const __m256i alpha = _mm256_set1_epi16(c.a);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t any = 0;
+        for (int s = 0; s < Strokes; ++s) {
+            std::uint64_t eight;
+            std::copy_n(coverage[s] + i, 8, reinterpret_cast<std::uint8_t *>(&eight));
+            any |= eight;
+        }
+        if (any == 0)
+            continue;
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + i));
+        __m256i low = _mm256_unpacklo_epi8(d, zero), high = _mm256_unpackhi_epi8(d, zero);
+        for (int s = 0; s < Strokes; ++s) {
+            __m256i sLow, sHigh;
+            PerChannel8(MulDiv255x16(alpha, EightPairs(coverage[s] + i)), sLow, sHigh);
+            low = _mm256_add_epi16(MulDiv255x16(colour, sLow), MulDiv255x16(low, _mm256_sub_epi16(full, sLow)));
+            high = _mm256_add_epi16(MulDiv255x16(colour, sHigh), MulDiv255x16(high, _mm256_sub_epi16(full, sHigh)));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + i), _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
+#endif
+
 // Blends colour c onto `count` pixels by the coverages of `Strokes` strokes in turn; the coverage
-// past the run need not be 0, and the row has `room` pixels from `row` on.
+// past the run need not be 0 but is read for three bytes, and the row has `room` pixels from `row`
+// on.
 template <int Strokes>
 void BlendColourRunsOf(QRgb *row, const std::uint8_t *const coverage[], int count, Rgba c, int room)
 {
     int i = 0;
+#if defined(ZOREVIK_PIXEL_AVX2)
+    if (ProcessorHasAvx2())
+        i = BlendGroupsOf8<Strokes>(row, coverage, count, c);
+#endif
 #if defined(__SSE2__)
     const __m128i colour = _mm_setr_epi16(c.b, c.g, c.r, 255, c.b, c.g, c.r, 255);
     const __m128i alpha = _mm_set1_epi16(c.a);
+    const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
     for (; i + 4 <= count; i += 4)
-        BlendGroup<Strokes>(row + i, coverage, i, colour, alpha);
+        BlendGroup<Strokes>(row + i, coverage, i, _mm_set1_epi16(-1), colour, alpha);
     if (i < count && i + 4 <= room) {
-        // the last few as a group with nothing past the run
-        alignas(4) std::uint8_t four[Strokes][4] = {};
-        const std::uint8_t *tail[Strokes];
-        for (int s = 0; s < Strokes; ++s) {
-            std::copy(coverage[s] + i, coverage[s] + count, four[s]);
-            tail[s] = four[s];
-        }
-        BlendGroup<Strokes>(row + i, tail, 0, colour, alpha);
+        // the last few as a group, the lanes past the run left out (their bytes are read: the
+        // layer's lines have room past every run)
+        BlendGroup<Strokes>(row + i, coverage, i, _mm_cmplt_epi16(lanes, _mm_set1_epi16(static_cast<short>(count - i))),
+                            colour, alpha);
         i = count;
     }
 #else
@@ -128,23 +168,25 @@ void BlendColourRuns(QRgb *row, const std::uint8_t *const coverage[], int stroke
 }
 
 // Black at `alpha` by the coverage over `count` alphas, as AlphaPicture::BlendSquareStroke blends
-// them; the coverage past the run need not be 0, and the line has `room` bytes from `line` on.
+// them; the coverage past the run need not be 0 but is read for seven bytes, and the line has `room`
+// bytes from `line` on.
 void BlendBlackRunOf(std::uint8_t *line, const std::uint8_t *coverage, int count, std::uint8_t alpha, int room)
 {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), a = _mm_set1_epi16(alpha);
-    auto group = [&](std::uint8_t *d, const std::uint8_t *eight) {
-        const __m128i cover = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(eight)), zero);
+    auto group = [&](std::uint8_t *d, const std::uint8_t *eight, __m128i keep) {
+        const __m128i cover =
+            _mm_and_si128(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(eight)), zero), keep);
         const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(d)), zero);
         _mm_storel_epi64(reinterpret_cast<__m128i *>(d), _mm_packus_epi16(BlendBlackx8(under, cover, a), zero));
     };
     for (; i + 8 <= count; i += 8)
-        group(line + i, coverage + i);
+        group(line + i, coverage + i, _mm_set1_epi16(-1));
     if (i < count && i + 8 <= room) {
-        std::uint8_t eight[8] = {};
-        std::copy(coverage + i, coverage + count, eight);
-        group(line + i, eight);
+        // (the bytes past the run are read, not taken)
+        group(line + i, coverage + i,
+              _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<short>(count - i))));
         i = count;
     }
 #else

@@ -2,6 +2,7 @@
 // canvas (the clock face redraws only what moved) gives the pixels of the stroke drawn whole.
 #include "platform/alphapicture.h"
 #include "platform/picture.h"
+#include "platform/picturecompose.h"
 #include "platform/rowspans.h"
 
 #include <gtest/gtest.h>
@@ -134,21 +135,26 @@ TEST(PictureStroke, ShadowPutIsPutImageOfTheBlackPicture)
     for (int y = 3; y < 14; ++y)
         within.Add(y, 4 + (y * 5) % 7, 9 + (y * 3) % 11);
     within.Add(5, 0, 30);
-    Picture expected = base, put = base, other(23, 17, RgbHex(0x123456, 200));
+    Picture expected = base, other(23, 17, RgbHex(0x123456, 200));
     expected.PutImage(2, 1, black);
-    put.PutShadow(2, 1, shadow, within);
-    // put over another picture's pixels: the region takes them with the shadow, the rest stays
-    Picture over = other;
-    over.PutShadowOver(base, 2, 1, shadow, within);
-    int differ = 0, differOver = 0;
-    for (int y = 0; y < 17; ++y)
-        for (int x = 0; x < 23; ++x) {
-            const bool inside = x >= within.Left(y) && x < within.Right(y);
-            differ += put.Row(y)[x] != (inside ? expected : base).Row(y)[x];
-            differOver += over.Row(y)[x] != (inside ? expected : other).Row(y)[x];
-        }
-    EXPECT_EQ(differ, 0);
-    EXPECT_EQ(differOver, 0);
+    for (const bool narrow : {false, true}) {  // the widest steps the processor has, and narrower
+        TakeNarrowSteps(narrow);
+        Picture put = base;
+        put.PutShadow(2, 1, shadow, within);
+        // put over another picture's pixels: the region takes them with the shadow, the rest stays
+        Picture over = other;
+        over.PutShadowOver(base, 2, 1, shadow, within);
+        int differ = 0, differOver = 0;
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 23; ++x) {
+                const bool inside = x >= within.Left(y) && x < within.Right(y);
+                differ += put.Row(y)[x] != (inside ? expected : base).Row(y)[x];
+                differOver += over.Row(y)[x] != (inside ? expected : other).Row(y)[x];
+            }
+        EXPECT_EQ(differ, 0) << (narrow ? "narrow steps" : "");
+        EXPECT_EQ(differOver, 0) << (narrow ? "narrow steps" : "");
+    }
+    TakeNarrowSteps(false);
 }
 
 // A stroke clipped to a region gives the region's pixels of the stroke drawn whole and leaves

@@ -3,6 +3,7 @@
 // planes, and its reach holds every pixel they change.
 #include "platform/alphapicture.h"
 #include "platform/picture.h"
+#include "platform/picturecompose.h"
 #include "platform/rowspans.h"
 #include "platform/strokelayer.h"
 
@@ -71,12 +72,22 @@ RowSpans Clip(bool whole)
 
 class StrokeLayers : public ::testing::TestWithParam<LayerCase> {};
 
+// Both the widest steps the processor has and the narrower ones.
+class EachStepWidth {
+public:
+    ~EachStepWidth() { TakeNarrowSteps(false); }
+    static constexpr bool kNarrow[] = {false, true};
+};
+
 TEST_P(StrokeLayers, BlendedIsEachStrokeBlendedInTurn)
 {
     const auto &strokes = GetParam().strokes;
     const StrokeLayer layer = LayerOf(strokes, QRect(-2, -2, W + 2, H + 2));
     const Rgba colour = RgbHex(0xFF7F00, 63);
+    const EachStepWidth widths;
+    for (const bool narrow : EachStepWidth::kNarrow)
     for (const bool whole : {true, false}) {
+        TakeNarrowSteps(narrow);
         const RowSpans clip = Clip(whole);
         Picture expected = Busy(), blended = Busy();
         const Picture before = Busy();
@@ -91,7 +102,7 @@ TEST_P(StrokeLayers, BlendedIsEachStrokeBlendedInTurn)
                 changed += change;
                 outsideReach += change && (x < layer.Reach().Left(y) || x >= layer.Reach().Right(y));
             }
-        EXPECT_EQ(differ, 0) << (whole ? "whole" : "uneven region");
+        EXPECT_EQ(differ, 0) << (whole ? "whole" : "uneven region") << (narrow ? ", narrow steps" : "");
         EXPECT_GT(changed, 0) << "the strokes are drawn";
         EXPECT_EQ(outsideReach, 0);
     }
@@ -105,8 +116,11 @@ TEST_P(StrokeLayers, FirstStrokeMovedOntoAPlaneIsTheMovedStroke)
     const StrokeLayer layer = LayerOf(strokes, QRect(-2, -2, W + 2, H + 2));
     const int margin = 3;
     const QPoint origin(-margin, -margin);
+    const EachStepWidth widths;
+    for (const bool narrow : EachStepWidth::kNarrow)
     for (const QPoint shift : {QPoint(0, 0), QPoint(1, 1), QPoint(2, 2), QPoint(2, -1)}) {
         for (const bool whole : {true, false}) {
+            TakeNarrowSteps(narrow);
             const RowSpans clip = Clip(whole);
             AlphaPicture expected = BusyPlane(W + 2 * margin, H + 2 * margin), blended = expected;
             SquareStroke moved = strokes[0];
@@ -121,7 +135,7 @@ TEST_P(StrokeLayers, FirstStrokeMovedOntoAPlaneIsTheMovedStroke)
                 for (int x = 0; x < W + 2 * margin; ++x)
                     differ += blended.Line(y)[x] != expected.Line(y)[x];
             EXPECT_EQ(differ, 0) << "moved by " << shift.x() << ", " << shift.y()
-                                 << (whole ? ", whole" : ", uneven region");
+                                 << (whole ? ", whole" : ", uneven region") << (narrow ? ", narrow steps" : "");
         }
     }
 }
