@@ -18,7 +18,9 @@ KeptBlur::KeptBlur(int width, int height, int radius)
 
 RowSpans KeptBlur::Inside(const RowSpans &region) const
 {
-    return region.Cut(QRect(0, 0, width_, height_)).Translated(margin_, margin_);
+    RowSpans inside = region.Cut(QRect(0, 0, width_, height_));
+    inside.Translate(margin_, margin_);
+    return inside;
 }
 
 void KeptBlur::Clear(const RowSpans &region)
@@ -64,18 +66,19 @@ RowSpans KeptBlur::Reblur(const RowSpans &changed)
         const int first = radius_ / 2, second = radius_ - first;
         int from = 0;
         if (first > 0) {
-            reach = reach.Grown(first, 0);
+            reach.Grow(first, 0);
             planes_[1].BoxPassFrom(planes_[0], first, false, reach);
-            reach = reach.Grown(0, first);
+            reach.Grow(0, first);
             planes_[2].BoxPassFrom(planes_[1], first, true, reach);
             from = 2;
         }
-        reach = reach.Grown(second, 0);
+        reach.Grow(second, 0);
         planes_[3].BoxPassFrom(planes_[from], second, false, reach);
-        reach = reach.Grown(0, second);
+        reach.Grow(0, second);
         planes_[4].BoxPassFrom(planes_[3], second, true, reach);
     }
-    return reach.Translated(-margin_, -margin_);
+    reach.Translate(-margin_, -margin_);
+    return reach;
 }
 
 } // namespace zorevik

@@ -112,7 +112,7 @@ QRect RowSpans::Extent() const
     return bottom >= top ? QRect(left, top, right - left, bottom - top + 1) : QRect();
 }
 
-void RowSpans::Add(int y, int left, int right)
+void RowSpans::AddOutside(int y, int left, int right)
 {
     if (y < bounds_.top() || y > bounds_.bottom())
         return;
@@ -153,41 +153,58 @@ void RowSpans::Add(const RowSpans &other, int dx, int dy)
 
 RowSpans RowSpans::Grown(int dx, int dy) const
 {
-    RowSpans grown(bounds_);
+    RowSpans grown = *this;
+    grown.Grow(dx, dy);
+    return grown;
+}
+
+RowSpans &RowSpans::Grow(int dx, int dy)
+{
     int first = first_, last = last_;
     while (first <= last && RowEmpty(first))
         ++first;
     while (last >= first && RowEmpty(last))
         --last;
-    if (first > last)
-        return grown;
-    const int from = std::max(first - dy, bounds_.top()), to = std::min(last + dy, bounds_.bottom());
-    grown.Store(from, to);
+    if (first > last) {
+        first_ = 0;
+        last_ = -1;
+        return *this;
+    }
     const int lo = bounds_.left(), hi = bounds_.right() + 1;
-    if (dy == 0) {
-        for (int y = from; y <= to; ++y) {
-            const Run &run = runs_[Index(y)];
-            const int left = std::max(run.left - dx, lo), right = std::min(run.right + dx, hi);
-            if (left < right)
-                grown.runs_[grown.Index(y)] = Run{left, right};
+    int from = first, to = last;
+    if (dy > 0) {
+        // each row takes the widest run of the rows within dy of it, as they were
+        const int rows = last - first + 1;
+        Run kept[256];
+        std::unique_ptr<Run[]> more;
+        Run *old = kept;
+        if (rows > 256) {
+            more.reset(new Run[static_cast<std::size_t>(rows)]);
+            old = more.get();
         }
-        return grown;
+        std::copy(&runs_[Index(first)], &runs_[Index(last)] + 1, old);
+        from = std::max(first - dy, bounds_.top());
+        to = std::min(last + dy, bounds_.bottom());
+        Store(from, to);
+        for (int y = from; y <= to; ++y) {
+            int left = kNoLeft, right = kNoRight;
+            for (int j = std::max(y - dy, first); j <= std::min(y + dy, last); ++j) {
+                left = std::min(left, old[j - first].left);
+                right = std::max(right, old[j - first].right);
+            }
+            runs_[Index(y)] = Run{left, right};
+        }
     }
     for (int y = from; y <= to; ++y) {
-        // the widest run of the rows within dy of this one (empty rows count for nothing)
-        int left = kNoLeft, right = kNoRight;
-        const int a = std::max(y - dy, first), b = std::min(y + dy, last);
-        for (int j = a; j <= b; ++j) {
-            const Run &run = runs_[Index(j)];
-            left = std::min(left, run.left);
-            right = std::max(right, run.right);
-        }
-        left = std::max(left - dx, lo);
-        right = std::min(right + dx, hi);
-        if (left < right)
-            grown.runs_[grown.Index(y)] = Run{left, right};
+        Run &run = runs_[Index(y)];
+        if (run.left >= run.right)
+            continue;
+        run.left = std::max(run.left - dx, lo);
+        run.right = std::min(run.right + dx, hi);
+        if (run.left >= run.right)
+            run = Run{kNoLeft, kNoRight};
     }
-    return grown;
+    return *this;
 }
 
 RowSpans RowSpans::Moved(int dx, int dy) const
@@ -212,17 +229,23 @@ RowSpans RowSpans::Moved(int dx, int dy) const
 RowSpans RowSpans::Translated(int dx, int dy) const
 {
     RowSpans moved = *this;
-    moved.bounds_.translate(dx, dy);
-    moved.first_ += dy;
-    moved.last_ += dy;
-    for (int y = moved.first_; y <= moved.last_; ++y) {
-        Run &run = moved.runs_[moved.Index(y)];
+    moved.Translate(dx, dy);
+    return moved;
+}
+
+RowSpans &RowSpans::Translate(int dx, int dy)
+{
+    bounds_.translate(dx, dy);
+    first_ += dy;
+    last_ += dy;
+    for (int y = first_; y <= last_; ++y) {
+        Run &run = runs_[Index(y)];
         if (run.left < run.right) {
             run.left += dx;
             run.right += dx;
         }
     }
-    return moved;
+    return *this;
 }
 
 RowSpans RowSpans::Cut(const QRect &rect) const

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QRect>
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -37,7 +38,16 @@ public:
     QRect Extent() const;
 
     // Adds the pixels [left, right) of row y (cut to the bounds).
-    void Add(int y, int left, int right);
+    void Add(int y, int left, int right)
+    {
+        if (Stored(y) && left >= bounds_.left() && right <= bounds_.right() + 1 && left < right) {
+            Run &run = runs_[Index(y)];
+            run.left = std::min(run.left, left);
+            run.right = std::max(run.right, right);
+            return;
+        }
+        AddOutside(y, left, right);
+    }
     // Makes room for runs on rows `from` to `to` at once, for adding many rows in turn.
     void Reserve(int from, int to);
     void Add(const RowSpans &other) { Add(other, 0, 0); }
@@ -46,10 +56,12 @@ public:
     // The region grown by dx pixels each way along the rows and dy rows up and down, within the
     // bounds: every pixel within those distances of one of the region's.
     RowSpans Grown(int dx, int dy) const;
+    RowSpans &Grow(int dx, int dy);  // the same in place
     // The region moved by (dx, dy), cut to the same bounds.
     RowSpans Moved(int dx, int dy) const;
     // The same pixels counted from another corner: region and bounds moved by (dx, dy).
     RowSpans Translated(int dx, int dy) const;
+    RowSpans &Translate(int dx, int dy);  // the same in place
     // The region within `rect` only, which becomes its bounds.
     RowSpans Cut(const QRect &rect) const;
 
@@ -63,6 +75,8 @@ private:
     };
 
     bool Stored(int y) const { return y >= first_ && y <= last_; }
+    // Add for a row not stored yet or a run reaching past the bounds.
+    void AddOutside(int y, int left, int right);
     std::size_t Index(int y) const { return static_cast<std::size_t>(y - bounds_.top()); }
     // Makes rows `from` to `to` stored (inside the bounds), the new ones empty.
     void Store(int from, int to);

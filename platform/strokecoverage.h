@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/picture.h"
+#include "platform/picturecompose.h"
 #include "platform/rowspans.h"
 
 #include <QRect>
@@ -15,6 +16,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace zorevik {
@@ -129,8 +133,40 @@ inline RowSpans StrokeReachRegion(const SquareStroke &stroke, const QRect &bound
     return StrokeReachRegion(StrokeReachRows(stroke, bounds), bounds);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at a time of CoverRun below, where the processor has AVX2, with the operations of
+// the single pixel in the same order (so each pixel comes out the same): all of them, in whole
+// eights (up to seven bytes past count are written); gives how far it went.
+__attribute__((target("avx2"))) inline int CoverEights(const StrokeReachRows &reach, int y, int start, int count,
+                                                       std::uint8_t *coverage)
+{
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 vux = _mm256_set1_ps(reach.ux), vuy = _mm256_set1_ps(reach.uy);
+    const __m256 vpy = _mm256_set1_ps(static_cast<float>(y) - reach.my), vmx = _mm256_set1_ps(reach.mx);
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
+    const __m256 vAlong = _mm256_set1_ps(reach.reachAlong), vAcross = _mm256_set1_ps(reach.reachAcross);
+    const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    const __m256 scale = _mm256_set1_ps(255.0f), halfUnit = _mm256_set1_ps(0.5f);
+    int i = 0;
+    for (; i < count; i += 8) {
+        const __m256 x = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(start + i), steps));
+        const __m256 px = _mm256_sub_ps(x, vmx);
+        const __m256 a = _mm256_sub_ps(
+            vAlong, _mm256_and_ps(_mm256_add_ps(_mm256_mul_ps(px, vux), _mm256_mul_ps(vpy, vuy)), absMask));
+        const __m256 c = _mm256_sub_ps(
+            vAcross, _mm256_and_ps(_mm256_sub_ps(_mm256_mul_ps(vpy, vux), _mm256_mul_ps(px, vuy)), absMask));
+        const __m256 cover = _mm256_mul_ps(_mm256_max_ps(_mm256_min_ps(a, one), zero),
+                                           _mm256_max_ps(_mm256_min_ps(c, one), zero));
+        const __m256i bytes = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(cover, scale), halfUnit));
+        const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(coverage + i), _mm_packus_epi16(words, words));
+    }
+    return i;
+}
+#endif
+
 // The coverage of the pixels start .. start + count - 1 of row y by the stroke `reach` was made
-// for, into coverage[0 .. count - 1]; up to three bytes past them are written too (with the
+// for, into coverage[0 .. count - 1]; up to seven bytes past them are written too (with the
 // coverage of the pixels there, which may lie outside the stroke's reach).
 inline void CoverRun(const StrokeReachRows &reach, int y, int start, int count, std::uint8_t *coverage)
 {
@@ -138,6 +174,10 @@ inline void CoverRun(const StrokeReachRows &reach, int y, int start, int count, 
     const float reachAlong = reach.reachAlong, reachAcross = reach.reachAcross;
     const float py = static_cast<float>(y) - reach.my;
     int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (count >= 8 && ProcessorHasAvx2())
+        i = CoverEights(reach, y, start, count, coverage);
+#endif
 #if defined(__SSE2__)
     // Four pixels at a time, with the operations of the single pixel below in the same
     // order, so each pixel comes out the same either way.

@@ -23,36 +23,56 @@ StrokeLayer::StrokeLayer(std::initializer_list<SquareStroke> strokes, const QRec
     }
     if (top > bottom)
         return;
+    top_ = top;
+    lines_.resize(static_cast<std::size_t>(bottom - top + 1));
+    int widest = 0;
+    for (int y = top; y <= bottom; ++y) {
+        Line &line = lines_[static_cast<std::size_t>(y - top)];
+        line.left = INT_MAX;
+        line.right = INT_MIN;
+        for (int s = 0; s < count_; ++s) {
+            int x0 = 0, x1 = -1;
+            if (y >= rows[s].Top() && y <= rows[s].Bottom() && rows[s].Row(y, x0, x1)) {
+                line.from[s] = x0;
+                line.to[s] = x1 + 1;
+                line.left = std::min(line.left, x0);
+                line.right = std::max(line.right, x1 + 1);
+            }
+        }
+        if (line.left >= line.right)
+            line.left = line.right = 0;
+        widest = std::max(widest, line.right - line.left);
+    }
+    // Each stroke's coverage of each row it touches, from the row's left end (room past every run
+    // for the seven bytes CoverRun writes there and a group of eight read from its last pixels).
+    const std::size_t stride = static_cast<std::size_t>((widest + 8 + 15) / 16 * 16);
+    std::size_t size = 0;
+    for (Line &line : lines_)
+        for (int s = 0; s < count_; ++s)
+            if (line.from[s] < line.to[s]) {
+                line.offset[s] = size;
+                size += stride;
+            }
+    coverage_.assign(size, 0);
     // (the regions hold the strokes' rows only)
     const QRect kept(bounds.left(), top, bounds.width(), bottom - top + 1);
     reach_ = RowSpans(kept);
+    reach_.Reserve(top, bottom);
     for (int s = 0; s < count_; ++s) {
-        strokeReach_[s] = StrokeReachRegion(rows[s], kept);
-        reach_.Add(strokeReach_[s]);
+        strokeReach_[s] = RowSpans(kept);
+        strokeReach_[s].Reserve(rows[s].Top(), rows[s].Bottom());
     }
-    int widest = 0;
-    for (int y = reach_.FirstRow(); y <= reach_.LastRow(); ++y)
-        widest = std::max(widest, reach_.Right(y) - reach_.Left(y));
-    // (room past every run for the three bytes CoverRun writes there and a group of eight read
-    // from its last pixels)
-    stride_ = (widest + 8 + 15) / 16 * 16;
-    std::size_t size = 0;
-    for (int s = 0; s < count_; ++s) {
-        first_[s] = strokeReach_[s].FirstRow();
-        offset_[s] = size;
-        size += static_cast<std::size_t>(std::max(strokeReach_[s].LastRow() - first_[s] + 1, 0)) *
-                static_cast<std::size_t>(stride_);
-    }
-    coverage_.assign(size, 0);
-    for (int s = 0; s < count_; ++s) {
-        const RowSpans &own = strokeReach_[s];
-        for (int y = own.FirstRow(); y <= own.LastRow(); ++y) {
-            const int x0 = own.Left(y), count = own.Right(y) - x0;
+    for (int y = top; y <= bottom; ++y) {
+        const Line &line = lines_[static_cast<std::size_t>(y - top)];
+        reach_.Add(y, line.left, line.right);
+        for (int s = 0; s < count_; ++s) {
+            const int count = line.to[s] - line.from[s];
             if (count <= 0)
                 continue;
-            std::uint8_t *run = &coverage_[At(s, y)] + (x0 - reach_.Left(y));
-            CoverRun(rows[s], y, x0, count, run);
-            std::fill_n(run + count, 3, std::uint8_t{0});  // the pixels past the stroke's own run
+            strokeReach_[s].Add(y, line.from[s], line.to[s]);
+            std::uint8_t *run = &coverage_[line.offset[s]] + (line.from[s] - line.left);
+            CoverRun(rows[s], y, line.from[s], count, run);
+            std::fill_n(run + count, 7, std::uint8_t{0});  // the pixels past the stroke's own run
         }
     }
 }
@@ -90,8 +110,7 @@ inline void BlendGroup(QRgb *p, const std::uint8_t *const coverage[], int at, __
 #endif
 
 #if defined(ZOREVIK_PIXEL_AVX2)
-// Eight pixels at a time the same way, where the processor has AVX2; gives how many of the
-// `count` it blended (a whole number of eights).
+// Eight pixels at a time the same way, where the processor has AVX2: all `count` of them.
 template <int Strokes>
 __attribute__((target("avx2"))) int BlendGroupsOf8(QRgb *row, const std::uint8_t *const coverage[], int count,
                                                    Rgba c)
@@ -120,6 +139,21 @@ __attribute__((target("avx2"))) int BlendGroupsOf8(QRgb *row, const std::uint8_t
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + i), _mm256_packus_epi16(low, high));
     }
+    if (i < count) {
+        // the last few under a mask, their coverage past the run read but not taken
+        const int rest = count - i;
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int *>(row + i), mask);
+        __m256i low = _mm256_unpacklo_epi8(d, zero), high = _mm256_unpackhi_epi8(d, zero);
+        for (int s = 0; s < Strokes; ++s) {
+            __m256i sLow, sHigh;
+            PerChannel8(MulDiv255x16(alpha, _mm256_and_si256(EightPairs(coverage[s] + i), mask)), sLow, sHigh);
+            low = _mm256_add_epi16(MulDiv255x16(colour, sLow), MulDiv255x16(low, _mm256_sub_epi16(full, sLow)));
+            high = _mm256_add_epi16(MulDiv255x16(colour, sHigh), MulDiv255x16(high, _mm256_sub_epi16(full, sHigh)));
+        }
+        _mm256_maskstore_epi32(reinterpret_cast<int *>(row + i), mask, _mm256_packus_epi16(low, high));
+        i = count;
+    }
     return i;
 }
 #endif
@@ -128,12 +162,14 @@ __attribute__((target("avx2"))) int BlendGroupsOf8(QRgb *row, const std::uint8_t
 // past the run need not be 0 but is read for three bytes, and the row has `room` pixels from `row`
 // on.
 template <int Strokes>
-void BlendColourRunsOf(QRgb *row, const std::uint8_t *const coverage[], int count, Rgba c, int room)
+void BlendColourRunsOf(QRgb *row, const std::uint8_t *const coverage[], int count, Rgba c, int room, bool wide)
 {
     int i = 0;
 #if defined(ZOREVIK_PIXEL_AVX2)
-    if (ProcessorHasAvx2())
+    if (wide)
         i = BlendGroupsOf8<Strokes>(row, coverage, count, c);
+#else
+    (void)wide;
 #endif
 #if defined(__SSE2__)
     const __m128i colour = _mm_setr_epi16(c.b, c.g, c.r, 255, c.b, c.g, c.r, 255);
@@ -156,13 +192,15 @@ void BlendColourRunsOf(QRgb *row, const std::uint8_t *const coverage[], int coun
             row[i] = BlendColour(row[i], c, coverage[s][i]);
 }
 
-void BlendColourRuns(QRgb *row, const std::uint8_t *const coverage[], int strokes, int count, Rgba c, int room)
+// (wide: the processor's eight-pixel steps may be taken)
+void BlendColourRuns(QRgb *row, const std::uint8_t *const coverage[], int strokes, int count, Rgba c, int room,
+                     bool wide)
 {
     static_assert(StrokeLayer::kMaxStrokes == 3);
     switch (strokes) {
-    case 1: return BlendColourRunsOf<1>(row, coverage, count, c, room);
-    case 2: return BlendColourRunsOf<2>(row, coverage, count, c, room);
-    case 3: return BlendColourRunsOf<3>(row, coverage, count, c, room);
+    case 1: return BlendColourRunsOf<1>(row, coverage, count, c, room, wide);
+    case 2: return BlendColourRunsOf<2>(row, coverage, count, c, room, wide);
+    case 3: return BlendColourRunsOf<3>(row, coverage, count, c, room, wide);
     default: return;
     }
 }
@@ -202,58 +240,54 @@ void BlendBlackRunOf(std::uint8_t *line, const std::uint8_t *coverage, int count
 
 void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, const RowSpans &clip)
 {
-    if (picture.IsEmpty() || colour.a == 0 || layer.Count() == 0)
+    if (picture.IsEmpty() || colour.a == 0 || layer.lines_.empty())
         return;
-    const RowSpans &reach = layer.Reach();
     const int W = picture.Width();
     const QRect &cb = clip.Bounds();
-    const int top = std::max({reach.FirstRow(), clip.FirstRow(), cb.top(), 0});
-    const int bottom = std::min({reach.LastRow(), clip.LastRow(), cb.bottom(), picture.Height() - 1});
+    const int top = std::max({layer.top_, clip.FirstRow(), cb.top(), 0});
+    const int bottom = std::min({layer.top_ + static_cast<int>(layer.lines_.size()) - 1, clip.LastRow(), cb.bottom(),
+                                 picture.Height() - 1});
     if (top > bottom)
         return;
     uchar *const bits = picture.Image().bits();
     const qsizetype stride = picture.Image().bytesPerLine();
+    const bool wide = ProcessorHasAvx2();
     const std::uint8_t *coverage[StrokeLayer::kMaxStrokes];
     for (int y = top; y <= bottom; ++y) {
-        if (reach.RowEmpty(y) || clip.RowEmpty(y))
-            continue;
-        const int left = reach.Left(y);
-        const int lo = std::max({clip.Left(y), left, 0}), hi = std::min({clip.Right(y), reach.Right(y), W});
+        const StrokeLayer::Line &line = layer.lines_[static_cast<std::size_t>(y - layer.top_)];
+        const int lo = std::max({clip.Left(y), line.left, 0}), hi = std::min({clip.Right(y), line.right, W});
         if (lo >= hi)
             continue;
         // only the strokes that reach into the run, in their order
         int strokes = 0;
-        for (int s = 0; s < layer.Count(); ++s) {
-            const RowSpans &own = layer.Reach(s);
-            if (std::max(own.Left(y), lo) < std::min(own.Right(y), hi))
-                coverage[strokes++] = layer.Coverage(s, y) + (lo - left);
-        }
+        for (int s = 0; s < layer.count_; ++s)
+            if (std::max(line.from[s], lo) < std::min(line.to[s], hi))
+                coverage[strokes++] = &layer.coverage_[line.offset[s]] + (lo - line.left);
         if (strokes > 0)
-            BlendColourRuns(reinterpret_cast<QRgb *>(bits + y * stride) + lo, coverage, strokes, hi - lo, colour, W - lo);
+            BlendColourRuns(reinterpret_cast<QRgb *>(bits + y * stride) + lo, coverage, strokes, hi - lo, colour, W - lo,
+                            wide);
     }
 }
 
 void BlendStrokeLayer(AlphaPicture &plane, QPoint origin, const StrokeLayer &layer, int stroke, QPoint shift,
                       std::uint8_t alpha, const RowSpans &clip)
 {
-    if (alpha == 0 || stroke < 0 || stroke >= layer.Count())
+    if (alpha == 0 || stroke < 0 || stroke >= layer.count_ || layer.lines_.empty())
         return;
-    const RowSpans &own = layer.Reach(stroke), &reach = layer.Reach();
     const QRect area = clip.Bounds() & QRect(origin, QSize(plane.Width(), plane.Height()));
-    if (area.isEmpty() || own.FirstRow() > own.LastRow())
+    if (area.isEmpty())
         return;
-    const int top = std::max({own.FirstRow() + shift.y(), clip.FirstRow(), area.top()});
-    const int bottom = std::min({own.LastRow() + shift.y(), clip.LastRow(), area.bottom()});
+    const int top = std::max({layer.top_ + shift.y(), clip.FirstRow(), area.top()});
+    const int bottom = std::min(
+        {layer.top_ + static_cast<int>(layer.lines_.size()) - 1 + shift.y(), clip.LastRow(), area.bottom()});
     for (int y = top; y <= bottom; ++y) {
-        const int ly = y - shift.y();
-        if (own.RowEmpty(ly) || clip.RowEmpty(y))
-            continue;
-        const int lo = std::max({clip.Left(y), own.Left(ly) + shift.x(), area.left()});
-        const int hi = std::min({clip.Right(y), own.Right(ly) + shift.x(), area.right() + 1});
+        const StrokeLayer::Line &line = layer.lines_[static_cast<std::size_t>(y - shift.y() - layer.top_)];
+        const int from = line.from[stroke] + shift.x(), to = line.to[stroke] + shift.x();
+        const int lo = std::max({clip.Left(y), from, area.left()}), hi = std::min({clip.Right(y), to, area.right() + 1});
         if (lo >= hi)
             continue;
         BlendBlackRunOf(plane.Line(y - origin.y()) + (lo - origin.x()),
-                        layer.Coverage(stroke, ly) + (lo - reach.Left(ly) - shift.x()), hi - lo, alpha,
+                        &layer.coverage_[line.offset[stroke]] + (lo - shift.x() - line.left), hi - lo, alpha,
                         plane.Width() - (lo - origin.x()));
     }
 }

@@ -33,21 +33,29 @@ public:
     const RowSpans &Reach(int stroke) const { return strokeReach_[stroke]; }
     // The coverage by stroke i of the run of row y of Reach(), from its left end (0 wherever the
     // stroke does not reach); y a row of Reach(i).
-    const std::uint8_t *Coverage(int stroke, int y) const { return &coverage_[At(stroke, y)]; }
+    const std::uint8_t *Coverage(int stroke, int y) const
+    {
+        return &coverage_[lines_[static_cast<std::size_t>(y - top_)].offset[stroke]];
+    }
 
 private:
-    std::size_t At(int stroke, int y) const
-    {
-        return offset_[stroke] + static_cast<std::size_t>(y - first_[stroke]) * static_cast<std::size_t>(stride_);
-    }
+    friend void BlendStrokeLayer(Picture &, const StrokeLayer &, Rgba, const RowSpans &);
+    friend void BlendStrokeLayer(AlphaPicture &, QPoint, const StrokeLayer &, int, QPoint, std::uint8_t,
+                                 const RowSpans &);
+
+    // A row: the run over all the strokes' runs, each stroke's run [from, to) (none when from >=
+    // to) and where its coverage lies.
+    struct Line {
+        int left = 0, right = 0;
+        int from[kMaxStrokes]{}, to[kMaxStrokes]{};
+        std::size_t offset[kMaxStrokes]{};
+    };
 
     int count_ = 0;
     RowSpans reach_;
     RowSpans strokeReach_[kMaxStrokes];
-    // each stroke's rows of coverage, `stride_` bytes apiece, from its first row on
-    int stride_ = 0;
-    int first_[kMaxStrokes]{};
-    std::size_t offset_[kMaxStrokes]{};
+    int top_ = 0;               // the row of the first line
+    std::vector<Line> lines_;
     std::vector<std::uint8_t> coverage_;
 };
 

@@ -82,17 +82,18 @@ public:
 TEST_P(StrokeLayers, BlendedIsEachStrokeBlendedInTurn)
 {
     const auto &strokes = GetParam().strokes;
-    const StrokeLayer layer = LayerOf(strokes, QRect(-2, -2, W + 2, H + 2));
     const Rgba colour = RgbHex(0xFF7F00, 63);
     const EachStepWidth widths;
     for (const bool narrow : EachStepWidth::kNarrow)
     for (const bool whole : {true, false}) {
-        TakeNarrowSteps(narrow);
         const RowSpans clip = Clip(whole);
         Picture expected = Busy(), blended = Busy();
         const Picture before = Busy();
+        TakeNarrowSteps(true);  // the strokes drawn one by one the plainest way
         for (const SquareStroke &s : strokes)
             expected.BlendSquareStroke(s, colour, clip);
+        TakeNarrowSteps(narrow);
+        const StrokeLayer layer = LayerOf(strokes, QRect(-2, -2, W + 2, H + 2));
         BlendStrokeLayer(blended, layer, colour, clip);
         int differ = 0, changed = 0, outsideReach = 0;
         for (int y = 0; y < H; ++y)
@@ -113,14 +114,12 @@ TEST_P(StrokeLayers, BlendedIsEachStrokeBlendedInTurn)
 TEST_P(StrokeLayers, FirstStrokeMovedOntoAPlaneIsTheMovedStroke)
 {
     const auto &strokes = GetParam().strokes;
-    const StrokeLayer layer = LayerOf(strokes, QRect(-2, -2, W + 2, H + 2));
     const int margin = 3;
     const QPoint origin(-margin, -margin);
     const EachStepWidth widths;
     for (const bool narrow : EachStepWidth::kNarrow)
     for (const QPoint shift : {QPoint(0, 0), QPoint(1, 1), QPoint(2, 2), QPoint(2, -1)}) {
         for (const bool whole : {true, false}) {
-            TakeNarrowSteps(narrow);
             const RowSpans clip = Clip(whole);
             AlphaPicture expected = BusyPlane(W + 2 * margin, H + 2 * margin), blended = expected;
             SquareStroke moved = strokes[0];
@@ -128,7 +127,10 @@ TEST_P(StrokeLayers, FirstStrokeMovedOntoAPlaneIsTheMovedStroke)
             moved.x2 += static_cast<float>(shift.x());
             moved.y1 += static_cast<float>(shift.y());
             moved.y2 += static_cast<float>(shift.y());
+            TakeNarrowSteps(true);
             expected.BlendSquareStroke(moved, 96, origin, clip);
+            TakeNarrowSteps(narrow);
+            const StrokeLayer layer = LayerOf(strokes, QRect(-2, -2, W + 2, H + 2));
             BlendStrokeLayer(blended, origin, layer, 0, shift, 96, clip);
             int differ = 0;
             for (int y = 0; y < H + 2 * margin; ++y)
