@@ -133,35 +133,40 @@ inline RowSpans StrokeReachRegion(const SquareStroke &stroke, const QRect &bound
     return StrokeReachRegion(StrokeReachRows(stroke, bounds), bounds);
 }
 
+// One run for CoverRuns: the pixels start .. start + count - 1 of row y, into coverage.
+struct CoverJob {
+    int y, start, count;
+    std::uint8_t *coverage;
+};
+
 #if defined(__x86_64__) && defined(__GNUC__)
-// Eight pixels at a time of CoverRun below, where the processor has AVX2, with the operations of
-// the single pixel in the same order (so each pixel comes out the same): all of them, in whole
-// eights (up to seven bytes past count are written); gives how far it went.
-__attribute__((target("avx2"))) inline int CoverEights(const StrokeReachRows &reach, int y, int start, int count,
-                                                       std::uint8_t *coverage)
+// CoverRun of each job, eight pixels at a time where the processor has AVX2, with the operations
+// of the single pixel in the same order (so each pixel comes out the same), in whole eights (up
+// to seven bytes past each run are written).
+__attribute__((target("avx2"))) inline void CoverEights(const StrokeReachRows &reach, const CoverJob *jobs, int n)
 {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256 vux = _mm256_set1_ps(reach.ux), vuy = _mm256_set1_ps(reach.uy);
-    const __m256 vpy = _mm256_set1_ps(static_cast<float>(y) - reach.my), vmx = _mm256_set1_ps(reach.mx);
+    const __m256 vux = _mm256_set1_ps(reach.ux), vuy = _mm256_set1_ps(reach.uy), vmx = _mm256_set1_ps(reach.mx);
     const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
     const __m256 vAlong = _mm256_set1_ps(reach.reachAlong), vAcross = _mm256_set1_ps(reach.reachAcross);
     const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
     const __m256 scale = _mm256_set1_ps(255.0f), halfUnit = _mm256_set1_ps(0.5f);
-    int i = 0;
-    for (; i < count; i += 8) {
-        const __m256 x = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(start + i), steps));
-        const __m256 px = _mm256_sub_ps(x, vmx);
-        const __m256 a = _mm256_sub_ps(
-            vAlong, _mm256_and_ps(_mm256_add_ps(_mm256_mul_ps(px, vux), _mm256_mul_ps(vpy, vuy)), absMask));
-        const __m256 c = _mm256_sub_ps(
-            vAcross, _mm256_and_ps(_mm256_sub_ps(_mm256_mul_ps(vpy, vux), _mm256_mul_ps(px, vuy)), absMask));
-        const __m256 cover = _mm256_mul_ps(_mm256_max_ps(_mm256_min_ps(a, one), zero),
-                                           _mm256_max_ps(_mm256_min_ps(c, one), zero));
-        const __m256i bytes = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(cover, scale), halfUnit));
-        const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(coverage + i), _mm_packus_epi16(words, words));
+    for (const CoverJob *job = jobs; job != jobs + n; ++job) {
+        const __m256 vpy = _mm256_set1_ps(static_cast<float>(job->y) - reach.my);
+        for (int i = 0; i < job->count; i += 8) {
+            const __m256 x = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(job->start + i), steps));
+            const __m256 px = _mm256_sub_ps(x, vmx);
+            const __m256 a = _mm256_sub_ps(
+                vAlong, _mm256_and_ps(_mm256_add_ps(_mm256_mul_ps(px, vux), _mm256_mul_ps(vpy, vuy)), absMask));
+            const __m256 c = _mm256_sub_ps(
+                vAcross, _mm256_and_ps(_mm256_sub_ps(_mm256_mul_ps(vpy, vux), _mm256_mul_ps(px, vuy)), absMask));
+            const __m256 cover = _mm256_mul_ps(_mm256_max_ps(_mm256_min_ps(a, one), zero),
+                                               _mm256_max_ps(_mm256_min_ps(c, one), zero));
+            const __m256i bytes = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(cover, scale), halfUnit));
+            const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(job->coverage + i), _mm_packus_epi16(words, words));
+        }
     }
-    return i;
 }
 #endif
 
@@ -175,8 +180,11 @@ inline void CoverRun(const StrokeReachRows &reach, int y, int start, int count, 
     const float py = static_cast<float>(y) - reach.my;
     int i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (count >= 8 && ProcessorHasAvx2())
-        i = CoverEights(reach, y, start, count, coverage);
+    if (count >= 8 && ProcessorHasAvx2()) {
+        const CoverJob job{y, start, count, coverage};
+        CoverEights(reach, &job, 1);
+        return;
+    }
 #endif
 #if defined(__SSE2__)
     // Four pixels at a time, with the operations of the single pixel below in the same
@@ -209,6 +217,19 @@ inline void CoverRun(const StrokeReachRows &reach, int y, int start, int count, 
         const float cover = std::max(std::min(a, 1.0f), 0.0f) * std::max(std::min(c, 1.0f), 0.0f);
         coverage[i] = static_cast<std::uint8_t>(static_cast<int>(cover * 255.0f + 0.5f));
     }
+}
+
+// CoverRun of each of `n` runs of one stroke (up to seven bytes past each are written).
+inline void CoverRuns(const StrokeReachRows &reach, const CoverJob *jobs, int n)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (ProcessorHasAvx2()) {
+        CoverEights(reach, jobs, n);
+        return;
+    }
+#endif
+    for (const CoverJob *job = jobs; job != jobs + n; ++job)
+        CoverRun(reach, job->y, job->start, job->count, job->coverage);
 }
 
 // Calls row(y, x0, count, coverage) for each run of at most 256 pixels of a row of `area` (canvas

@@ -62,18 +62,24 @@ StrokeLayer::StrokeLayer(std::initializer_list<SquareStroke> strokes, const QRec
         strokeReach_[s] = RowSpans(kept);
         strokeReach_[s].Reserve(rows[s].Top(), rows[s].Bottom());
     }
+    std::vector<CoverJob> jobs[kMaxStrokes];
+    for (int s = 0; s < count_; ++s)
+        jobs[s].reserve(lines_.size());
     for (int y = top; y <= bottom; ++y) {
         const Line &line = lines_[static_cast<std::size_t>(y - top)];
         reach_.Add(y, line.left, line.right);
-        for (int s = 0; s < count_; ++s) {
-            const int count = line.to[s] - line.from[s];
-            if (count <= 0)
-                continue;
-            strokeReach_[s].Add(y, line.from[s], line.to[s]);
-            std::uint8_t *run = &coverage_[line.offset[s]] + (line.from[s] - line.left);
-            CoverRun(rows[s], y, line.from[s], count, run);
-            std::fill_n(run + count, 7, std::uint8_t{0});  // the pixels past the stroke's own run
-        }
+        for (int s = 0; s < count_; ++s)
+            if (line.from[s] < line.to[s]) {
+                strokeReach_[s].Add(y, line.from[s], line.to[s]);
+                jobs[s].push_back(CoverJob{y, line.from[s], line.to[s] - line.from[s],
+                                           &coverage_[line.offset[s]] + (line.from[s] - line.left)});
+            }
+    }
+    static constexpr std::uint8_t kNone[8] = {};
+    for (int s = 0; s < count_; ++s) {
+        CoverRuns(rows[s], jobs[s].data(), static_cast<int>(jobs[s].size()));
+        for (const CoverJob &job : jobs[s])
+            std::copy_n(kNone, 7, job.coverage + job.count);  // the pixels past the stroke's own run
     }
 }
 
