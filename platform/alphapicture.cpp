@@ -283,13 +283,14 @@ __attribute__((target("avx2"))) void PassWithinAvx2(const std::uint8_t *in, std:
     const QRect &b = region.Bounds();
     const int end = b.right() + 1;
     const int top = std::max(b.top(), region.FirstRow()), bottom = std::min(b.bottom(), region.LastRow());
-    for (int y = top; y <= bottom; ++y) {
+    const std::uint8_t *inRow = in + static_cast<std::ptrdiff_t>(top) * stride - back;
+    std::uint8_t *outRow = out + static_cast<std::ptrdiff_t>(top) * stride;
+    for (int y = top; y <= bottom; ++y, inRow += stride, outRow += stride) {
         const int left = region.Left(y), count = region.Right(y) - left;
         if (count <= 0)
             continue;
-        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * stride + left;
-        const std::uint8_t *src = in + at - back;
-        std::uint8_t *dst = out + at;
+        const std::uint8_t *src = inRow + left;
+        std::uint8_t *dst = outRow + left;
         int i = 0;
         if (left + (count + 15) / 16 * 16 <= end) {
             for (; i + 16 < count; i += 32)
