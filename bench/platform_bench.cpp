@@ -1,11 +1,18 @@
 // Speed of the picture and text operations the window redraws most often.
+#include "platform/alphapicture.h"
 #include "platform/fontcollection.h"
+#include "platform/keptblur.h"
 #include "platform/picture.h"
 #include "platform/resourcestream.h"
+#include "platform/strokecoverage.h"
 #include "platform/textdrawer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -61,5 +68,61 @@ void BM_FineResampleSun2x(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FineResampleSun2x);
+
+// The clock face's shadow at scale 1 and 2 (152 x 110 pixels a scale, blur radius 4 a scale) kept
+// blurred while one hand of three turns a degree a step: the plane is cleared and drawn again where
+// the hand was and is, and blurred again where that reaches. The counter is the time of a step
+// over that of the fast blur of the whole plane, measured in the same run.
+void BM_KeptBlurReblur(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    const int scale = static_cast<int>(state.range(0));
+    const int W = 152 * scale, H = 110 * scale, radius = 4 * scale;
+    const float cx = 76.0f * scale, cy = 55.0f * scale;
+    auto hand = [&](float degrees, float length, float width) {
+        const float a = degrees * 3.14159265f / 180.0f;
+        return SquareStroke{cx, cy, cx + length * std::sin(a), cy - length * std::cos(a), width};
+    };
+    const QRect whole(0, 0, W, H);
+
+    AlphaPicture plane(W, H);
+    std::array<double, 5> batches{};
+    for (double &batch : batches) {
+        const auto start = Clock::now();
+        for (int i = 0; i < 20; ++i) {
+            plane.BlurFast(radius);
+            benchmark::DoNotOptimize(plane.Line(H / 2));
+        }
+        batch = std::chrono::duration<double>(Clock::now() - start).count() / 20;
+    }
+    std::nth_element(batches.begin(), batches.begin() + 2, batches.end());
+    const double wholeBlur = batches[2];
+
+    std::array<SquareStroke, 3> hands = {hand(30.0f, 30.0f * scale, 3.0f * scale),
+                                         hand(150.0f, 40.0f * scale, 2.0f * scale),
+                                         hand(0.0f, 48.0f * scale, 1.0f * scale)};
+    KeptBlur kept(W, H, radius);
+    const RowSpans all = RowSpans::Whole(whole);
+    for (const SquareStroke &s : hands)
+        kept.BlendSquareStroke(s, 96, all);
+    kept.Reblur(all);
+    float degrees = 0.0f;
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        RowSpans changed = StrokeReachRegion(hands[2], whole);
+        degrees += 1.0f;
+        hands[2] = hand(degrees, 48.0f * scale, 1.0f * scale);
+        changed.Add(StrokeReachRegion(hands[2], whole));
+        kept.Clear(changed);
+        for (const SquareStroke &s : hands)
+            kept.BlendSquareStroke(s, 96, changed);
+        const RowSpans reach = kept.Reblur(changed);
+        benchmark::DoNotOptimize(reach.Bounds());
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["whole_blurs"] = total / static_cast<double>(state.iterations()) / wholeBlur;
+}
+BENCHMARK(BM_KeptBlurReblur)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/alphapicture.h"
 
+#include "platform/picturecompose.h"
 #include "platform/pixelblend.h"
 #include "platform/strokecoverage.h"
 
@@ -8,6 +9,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZOREVIK_BOX_AVX2 1
+#include <immintrin.h>
 #endif
 
 namespace zorevik {
@@ -205,15 +210,131 @@ void PassWithinOf(const std::uint8_t *in, std::uint8_t *out, int stride, int h, 
     }
 }
 
+#if defined(ZOREVIK_BOX_AVX2)
+// The box pass where the processor has AVX2: the same sums and the same reciprocal, thirty-two
+// outputs a block in sixteen-bit lanes.
+struct BoxAvx2 {
+    __m256i half, reciprocal;
+};
+
+// The sums of sixteen windows of `Count` bytes (0: `count`) each `step` apart, divided, widened
+// into one register.
+template <int Count>
+__attribute__((target("avx2"))) inline __m128i Box16Avx2(const std::uint8_t *p, std::ptrdiff_t step, int count,
+                                                         const BoxAvx2 &box)
+{
+    const int n = Count > 0 ? Count : count;
+    __m256i sums = box.half;
+#pragma GCC unroll 16
+    for (int k = 0; k < n; ++k, p += step)
+        sums = _mm256_add_epi16(sums, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))));
+    sums = _mm256_mulhi_epu16(sums, box.reciprocal);
+    return _mm_packus_epi16(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+}
+
+// The same for thirty-two windows side by side.
+template <int Count>
+__attribute__((target("avx2"))) inline __m256i Box32Avx2(const std::uint8_t *p, std::ptrdiff_t step, int count,
+                                                         const BoxAvx2 &box)
+{
+    const int n = Count > 0 ? Count : count;
+    __m256i low = box.half, high = box.half;
+#pragma GCC unroll 16
+    for (int k = 0; k < n; ++k, p += step) {
+        low = _mm256_add_epi16(low, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))));
+        high =
+            _mm256_add_epi16(high, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16))));
+    }
+    low = _mm256_mulhi_epu16(low, box.reciprocal);
+    high = _mm256_mulhi_epu16(high, box.reciprocal);
+    // the packing keeps the 128-bit halves apart: outputs 0-7, 16-23, 8-15, 24-31
+    return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+}
+
+template <int Count>
+__attribute__((target("avx2"))) inline void Put16Avx2(std::uint8_t *dst, const std::uint8_t *src, std::ptrdiff_t step,
+                                                      int count, const BoxAvx2 &box)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), Box16Avx2<Count>(src, step, count, box));
+}
+
+template <int Count>
+__attribute__((target("avx2"))) inline void Put32Avx2(std::uint8_t *dst, const std::uint8_t *src, std::ptrdiff_t step,
+                                                      int count, const BoxAvx2 &box)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst), Box32Avx2<Count>(src, step, count, box));
+}
+
+// PassWithinOf with the blocks of AVX2. A run whose blocks of sixteen fit before the bounds' right
+// end is worked in whole blocks, as there; any other ends in a block that ends on its last pixel,
+// overlapping the one before it with the same values, and only a run of fewer than sixteen goes
+// through a block of its own.
+template <int Count>
+__attribute__((target("avx2"))) void PassWithinAvx2(const std::uint8_t *in, std::uint8_t *out, int stride, int h,
+                                                    bool columns, const RowSpans &region, const Divider &divide)
+{
+    const int window = 2 * h + 1;
+    const std::ptrdiff_t step = columns ? stride : 1;
+    const std::ptrdiff_t back = static_cast<std::ptrdiff_t>(h) * step;
+    const BoxAvx2 box{_mm256_set1_epi16(static_cast<short>(divide.half)),
+                      _mm256_set1_epi16(static_cast<short>(divide.reciprocal16))};
+    const QRect &b = region.Bounds();
+    const int end = b.right() + 1;
+    const int top = std::max(b.top(), region.FirstRow()), bottom = std::min(b.bottom(), region.LastRow());
+    const std::uint8_t *inRow = in + static_cast<std::ptrdiff_t>(top) * stride - back;
+    std::uint8_t *outRow = out + static_cast<std::ptrdiff_t>(top) * stride;
+    for (int y = top; y <= bottom; ++y, inRow += stride, outRow += stride) {
+        const int left = region.Left(y), count = region.Right(y) - left;
+        if (count <= 0)
+            continue;
+        const std::uint8_t *src = inRow + left;
+        std::uint8_t *dst = outRow + left;
+        int i = 0;
+        if (left + (count + 15) / 16 * 16 <= end) {
+            for (; i + 16 < count; i += 32)
+                Put32Avx2<Count>(dst + i, src + i, step, window, box);
+            if (i < count)
+                Put16Avx2<Count>(dst + i, src + i, step, window, box);
+        } else if (count >= 32) {
+            for (; i + 32 <= count; i += 32)
+                Put32Avx2<Count>(dst + i, src + i, step, window, box);
+            const int rest = count - i;
+            if (rest > 16)
+                Put32Avx2<Count>(dst + count - 32, src + count - 32, step, window, box);
+            else if (rest > 0)
+                Put16Avx2<Count>(dst + count - 16, src + count - 16, step, window, box);
+        } else if (count >= 16) {
+            Put16Avx2<Count>(dst, src, step, window, box);
+            Put16Avx2<Count>(dst + count - 16, src + count - 16, step, window, box);
+        } else {
+            alignas(16) std::uint8_t tail[16];
+            _mm_store_si128(reinterpret_cast<__m128i *>(tail), Box16Avx2<Count>(src, step, window, box));
+            std::copy(tail, tail + count, dst);
+        }
+    }
+}
+#endif
+
+template <int Count>
+void PassWithinBest(const std::uint8_t *in, std::uint8_t *out, int stride, int h, bool columns,
+                    const RowSpans &region, const Divider &divide)
+{
+#if defined(ZOREVIK_BOX_AVX2)
+    if (h <= kMaxHalf && ProcessorHasAvx2() && Vectorised(divide))
+        return PassWithinAvx2<Count>(in, out, stride, h, columns, region, divide);
+#endif
+    PassWithinOf<Count>(in, out, stride, h, columns, region, divide);
+}
+
 void PassWithin(const std::uint8_t *in, std::uint8_t *out, int stride, int h, bool columns,
                 const RowSpans &region, const Divider &divide)
 {
     switch (2 * h + 1) {
-    case 3: return PassWithinOf<3>(in, out, stride, h, columns, region, divide);
-    case 5: return PassWithinOf<5>(in, out, stride, h, columns, region, divide);
-    case 7: return PassWithinOf<7>(in, out, stride, h, columns, region, divide);
-    case 9: return PassWithinOf<9>(in, out, stride, h, columns, region, divide);
-    default: return PassWithinOf<0>(in, out, stride, h, columns, region, divide);
+    case 3: return PassWithinBest<3>(in, out, stride, h, columns, region, divide);
+    case 5: return PassWithinBest<5>(in, out, stride, h, columns, region, divide);
+    case 7: return PassWithinBest<7>(in, out, stride, h, columns, region, divide);
+    case 9: return PassWithinBest<9>(in, out, stride, h, columns, region, divide);
+    default: return PassWithinBest<0>(in, out, stride, h, columns, region, divide);
     }
 }
 
