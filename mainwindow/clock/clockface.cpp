@@ -335,18 +335,31 @@ KeptBlur WholeShadow(int W, int H, float scale, const HandLayer hands[3])
 
 }  // namespace
 
+// The face drawn whole the plain way, every stroke by itself: what the kept face must come out as.
 Picture RenderSlavicClock(float T, const ClockFaceSources &sources)
 {
     const Picture still = RenderStillFace(sources);
+    const int W = still.Width(), H = still.Height();
     HandStrokes hands[3];
-    HandsAt(T, sources, still.Width(), still.Height(), hands);
-    HandLayer layers[3];
-    for (int k = 0; k < 3; ++k)
-        layers[k] = LayerOf(hands[k], still.Width(), still.Height());
+    HandsAt(T, sources, W, H, hands);
     Picture face = still;
     face.Image().detach();
-    const KeptBlur shadow = WholeShadow(face.Width(), face.Height(), sources.Scale, layers);
-    DrawFaceRegion(face, still, layers, shadow, RowSpans::Whole(QRect(0, 0, face.Width(), face.Height())));
+    const RowSpans whole = RowSpans::Whole(QRect(0, 0, W, H));
+    try {
+        KeptBlur shadow(W, H, BlurRadius(sources.Scale));
+        for (int k = 0; k < 3; ++k)  // each hand's broad stroke moved k pixels right and down
+            shadow.BlendSquareStroke(Stroke(hands[k].tip, hands[k].innerA, k, hands[k].widthAB), kShadow.a, whole);
+        shadow.Reblur(whole);
+        face.PutShadowOver(still, 1 - shadow.Margin(), 1 - shadow.Margin(), shadow.Blurred(), whole);
+    } catch (const std::exception &) {
+        // no memory for the shadow: the face without it
+    }
+    for (int k = 0; k < 3; ++k) {
+        const HandStrokes &hand = hands[k];
+        face.BlendSquareStroke(Stroke(hand.tip, hand.innerA, 0, hand.widthAB), kHands[k].colour, whole);
+        face.BlendSquareStroke(Stroke(hand.tip, hand.innerBC, 0, hand.widthAB), kHands[k].colour, whole);
+        face.BlendSquareStroke(Stroke(hand.tip, hand.innerBC, 0, hand.widthC), kHands[k].colour, whole);
+    }
     return face;
 }
 
