@@ -171,38 +171,43 @@ RowSpans &RowSpans::Grow(int dx, int dy)
         return *this;
     }
     const int lo = bounds_.left(), hi = bounds_.right() + 1;
-    int from = first, to = last;
-    if (dy > 0) {
-        // each row takes the widest run of the rows within dy of it, as they were
-        const int rows = last - first + 1;
-        Run kept[256];
-        std::unique_ptr<Run[]> more;
-        Run *old = kept;
-        if (rows > 256) {
-            more.reset(new Run[static_cast<std::size_t>(rows)]);
-            old = more.get();
-        }
-        std::copy(&runs_[Index(first)], &runs_[Index(last)] + 1, old);
-        from = std::max(first - dy, bounds_.top());
-        to = std::min(last + dy, bounds_.bottom());
-        Store(from, to);
-        for (int y = from; y <= to; ++y) {
-            int left = kNoLeft, right = kNoRight;
-            for (int j = std::max(y - dy, first); j <= std::min(y + dy, last); ++j) {
-                left = std::min(left, old[j - first].left);
-                right = std::max(right, old[j - first].right);
-            }
-            runs_[Index(y)] = Run{left, right};
-        }
-    }
-    for (int y = from; y <= to; ++y) {
-        Run &run = runs_[Index(y)];
+    auto widen = [&](Run run) {
         if (run.left >= run.right)
-            continue;
+            return Run{kNoLeft, kNoRight};
         run.left = std::max(run.left - dx, lo);
         run.right = std::min(run.right + dx, hi);
-        if (run.left >= run.right)
-            run = Run{kNoLeft, kNoRight};
+        return run.left < run.right ? run : Run{kNoLeft, kNoRight};
+    };
+    if (dy <= 0) {
+        for (int y = first; y <= last; ++y)
+            runs_[Index(y)] = widen(runs_[Index(y)]);
+        return *this;
+    }
+    // Each row takes the widest run of the rows within dy of it, as they were: the runs from 2 dy
+    // rows above the first to 2 dy below the last, those outside empty, so that every row's
+    // window of 2 dy + 1 lies in them.
+    const int rows = last - first + 1, kept = rows + 4 * dy;
+    Run local[512];
+    std::unique_ptr<Run[]> more;
+    Run *old = local;
+    if (kept > 512) {
+        more.reset(new Run[static_cast<std::size_t>(kept)]);
+        old = more.get();
+    }
+    std::fill_n(old, 2 * dy, Run{kNoLeft, kNoRight});
+    std::copy(&runs_[Index(first)], &runs_[Index(last)] + 1, old + 2 * dy);
+    std::fill_n(old + 2 * dy + rows, 2 * dy, Run{kNoLeft, kNoRight});
+    const int from = std::max(first - dy, bounds_.top()), to = std::min(last + dy, bounds_.bottom());
+    Store(from, to);
+    const int window = 2 * dy + 1;
+    for (int y = from; y <= to; ++y) {
+        const Run *w = old + (y - first + dy);
+        Run wide = w[0];
+        for (int j = 1; j < window; ++j) {
+            wide.left = std::min(wide.left, w[j].left);
+            wide.right = std::max(wide.right, w[j].right);
+        }
+        runs_[Index(y)] = widen(wide);
     }
     return *this;
 }
