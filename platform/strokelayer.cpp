@@ -58,29 +58,34 @@ StrokeLayer::StrokeLayer(std::initializer_list<SquareStroke> strokes, const QRec
     const QRect kept(bounds.left(), top, bounds.width(), bottom - top + 1);
     reach_ = RowSpans(kept);
     reach_.Reserve(top, bottom);
+    if (count_ > 0) {
+        firstReach_ = RowSpans(kept);
+        firstReach_.Reserve(rows[0].Top(), rows[0].Bottom());
+    }
+    // (the runs of each stroke's rows in turn, each stroke's coverage worked out at once)
+    std::vector<CoverJob> jobs;
+    jobs.reserve(lines_.size() * static_cast<std::size_t>(count_));
+    int firstJob[kMaxStrokes + 1] = {};
     for (int s = 0; s < count_; ++s) {
-        strokeReach_[s] = RowSpans(kept);
-        strokeReach_[s].Reserve(rows[s].Top(), rows[s].Bottom());
+        firstJob[s] = static_cast<int>(jobs.size());
+        for (int y = top; y <= bottom; ++y) {
+            const Line &line = lines_[static_cast<std::size_t>(y - top)];
+            if (s == 0)
+                reach_.Add(y, line.left, line.right);
+            if (line.from[s] >= line.to[s])
+                continue;
+            if (s == 0)
+                firstReach_.Add(y, line.from[s], line.to[s]);
+            jobs.push_back(CoverJob{y, line.from[s], line.to[s] - line.from[s],
+                                    &coverage_[line.offset[s]] + (line.from[s] - line.left)});
+        }
     }
-    std::vector<CoverJob> jobs[kMaxStrokes];
-    for (int s = 0; s < count_; ++s)
-        jobs[s].reserve(lines_.size());
-    for (int y = top; y <= bottom; ++y) {
-        const Line &line = lines_[static_cast<std::size_t>(y - top)];
-        reach_.Add(y, line.left, line.right);
-        for (int s = 0; s < count_; ++s)
-            if (line.from[s] < line.to[s]) {
-                strokeReach_[s].Add(y, line.from[s], line.to[s]);
-                jobs[s].push_back(CoverJob{y, line.from[s], line.to[s] - line.from[s],
-                                           &coverage_[line.offset[s]] + (line.from[s] - line.left)});
-            }
-    }
+    firstJob[count_] = static_cast<int>(jobs.size());
     static constexpr std::uint8_t kNone[8] = {};
-    for (int s = 0; s < count_; ++s) {
-        CoverRuns(rows[s], jobs[s].data(), static_cast<int>(jobs[s].size()));
-        for (const CoverJob &job : jobs[s])
-            std::copy_n(kNone, 7, job.coverage + job.count);  // the pixels past the stroke's own run
-    }
+    for (int s = 0; s < count_; ++s)
+        CoverRuns(rows[s], jobs.data() + firstJob[s], firstJob[s + 1] - firstJob[s]);
+    for (const CoverJob &job : jobs)
+        std::copy_n(kNone, 7, job.coverage + job.count);  // the pixels past the stroke's own run
 }
 
 namespace {

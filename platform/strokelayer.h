@@ -29,10 +29,10 @@ public:
     int Count() const { return count_; }
     // Every pixel one of the strokes can touch: on each row the run over all the strokes' runs.
     const RowSpans &Reach() const { return reach_; }
-    // The pixels stroke i can touch.
-    const RowSpans &Reach(int stroke) const { return strokeReach_[stroke]; }
+    // The pixels the first stroke can touch (a hand's shadow is drawn from its first stroke).
+    const RowSpans &FirstReach() const { return firstReach_; }
     // The coverage by stroke i of the run of row y of Reach(), from its left end (0 wherever the
-    // stroke does not reach); y a row of Reach(i).
+    // stroke does not reach); y a row the stroke touches.
     const std::uint8_t *Coverage(int stroke, int y) const
     {
         return &coverage_[lines_[static_cast<std::size_t>(y - top_)].offset[stroke]];
@@ -53,7 +53,7 @@ private:
 
     int count_ = 0;
     RowSpans reach_;
-    RowSpans strokeReach_[kMaxStrokes];
+    RowSpans firstReach_;
     int top_ = 0;               // the row of the first line
     std::vector<Line> lines_;
     std::vector<std::uint8_t> coverage_;

@@ -422,8 +422,8 @@ void ClockFaceUpdater::Update(Picture &face, float T, const ClockFaceSources &so
             HandLayer now = LayerOf(hands[i], W, H);
             region.Add(k.layers[i]->Reach());
             region.Add(now->Reach());
-            shadowChanged.Add(k.layers[i]->Reach(0), i, i);  // the shadow plane hand i's shadow touches
-            shadowChanged.Add(now->Reach(0), i, i);
+            shadowChanged.Add(k.layers[i]->FirstReach(), i, i);  // the shadow plane hand i's shadow touches
+            shadowChanged.Add(now->FirstReach(), i, i);
             k.layers[i] = std::move(now);
         }
         if (!shadowChanged.IsEmpty()) {

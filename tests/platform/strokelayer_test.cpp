@@ -121,7 +121,8 @@ TEST_P(StrokeLayers, FirstStrokeMovedOntoAPlaneIsTheMovedStroke)
     for (const QPoint shift : {QPoint(0, 0), QPoint(1, 1), QPoint(2, 2), QPoint(2, -1)}) {
         for (const bool whole : {true, false}) {
             const RowSpans clip = Clip(whole);
-            AlphaPicture expected = BusyPlane(W + 2 * margin, H + 2 * margin), blended = expected;
+            const AlphaPicture before = BusyPlane(W + 2 * margin, H + 2 * margin);
+            AlphaPicture expected = before, blended = before;
             SquareStroke moved = strokes[0];
             moved.x1 += static_cast<float>(shift.x());
             moved.x2 += static_cast<float>(shift.x());
@@ -132,10 +133,16 @@ TEST_P(StrokeLayers, FirstStrokeMovedOntoAPlaneIsTheMovedStroke)
             TakeNarrowSteps(narrow);
             const StrokeLayer layer = LayerOf(strokes, QRect(-2, -2, W + 2, H + 2));
             BlendStrokeLayer(blended, origin, layer, 0, shift, 96, clip);
-            int differ = 0;
+            int differ = 0, outsideReach = 0;
             for (int y = 0; y < H + 2 * margin; ++y)
-                for (int x = 0; x < W + 2 * margin; ++x)
+                for (int x = 0; x < W + 2 * margin; ++x) {
                     differ += blended.Line(y)[x] != expected.Line(y)[x];
+                    // the first stroke's reach, moved, holds every pixel it changed
+                    const int cx = x + origin.x() - shift.x(), cy = y + origin.y() - shift.y();
+                    outsideReach += blended.Line(y)[x] != before.Line(y)[x] &&
+                                    (cx < layer.FirstReach().Left(cy) || cx >= layer.FirstReach().Right(cy));
+                }
+            EXPECT_EQ(outsideReach, 0);
             EXPECT_EQ(differ, 0) << "moved by " << shift.x() << ", " << shift.y()
                                  << (whole ? ", whole" : ", uneven region") << (narrow ? ", narrow steps" : "");
         }
