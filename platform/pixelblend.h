@@ -58,10 +58,13 @@ inline QRgb BlendColour(QRgb dst, Rgba colour, std::uint32_t coverage)
 
 #if defined(__SSE2__)
 // MulDiv255 lane by lane on sixteen-bit lanes holding bytes (their products fit sixteen bits).
+// With t = x y + 128 = 256 a + b, (t + (t >> 8)) >> 8 is a + (a + b) / 256 and (257 t) >> 16 is
+// a + (a + b + b / 256) / 256, the same since a + b < 511 and b < 256: one multiplication of
+// the high half in place of two shifts and an addition.
 inline __m128i MulDiv255x8(__m128i x, __m128i y)
 {
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 // Four sixteen-bit values (lanes 0..3) each repeated over the four channels of its pixel: pixels
@@ -98,7 +101,7 @@ inline __m128i BlendBlackx8(__m128i d, __m128i cover, __m128i a)
 __attribute__((target("avx2"))) inline __m256i MulDiv255x16(__m256i x, __m256i y)
 {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 // The eight bytes at p, each in both sixteen-bit halves of its own 32-bit lane (pixels 0..3 in
