@@ -83,12 +83,15 @@ __attribute__((target("avx2"))) int PutShadowEights(QRgb *d, const QRgb *s, cons
 }
 #endif
 
-void PutShadowRun(QRgb *d, const QRgb *s, const std::uint8_t *a, int count)
+// (wide: the processor's eight-pixel steps may be taken)
+void PutShadowRun(QRgb *d, const QRgb *s, const std::uint8_t *a, int count, bool wide)
 {
     int i = 0;
 #if defined(ZOREVIK_PIXEL_AVX2)
-    if (ProcessorHasAvx2())
+    if (wide)
         i = PutShadowEights(d, s, a, count);
+#else
+    (void)wide;
 #endif
 #if defined(__SSE2__)
     // its channels times 255 - a, and a added to its alpha
@@ -163,23 +166,27 @@ void Picture::PutShadowOver(const Picture &under, int x, int y, const AlphaPictu
     // (the rows by their stride: a row asked for one by one would check for sharing each time)
     uchar *const bits = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
+    // (under may be this picture: its rows are taken after this one's, which detached it)
+    const uchar *const underBits = under.image_.constBits();
+    const qsizetype underStride = under.image_.bytesPerLine();
+    const bool wide = ProcessorHasAvx2();
     for (int row = std::max(area.top(), within.FirstRow()); row <= std::min(area.bottom(), within.LastRow()); ++row) {
         const int left = std::max(within.Left(row), area.left());
         const int right = std::min(within.Right(row), area.right() + 1);
         if (left >= right)
             continue;
         QRgb *d = reinterpret_cast<QRgb *>(bits + row * stride);
-        const QRgb *s = under.Row(row);
+        const QRgb *s = reinterpret_cast<const QRgb *>(underBits + row * underStride);
         // the part of the run the shadow lies over, the rest only copied
         const bool rowShaded = row >= shaded.top() && row <= shaded.bottom();
         const int from = rowShaded ? std::clamp(shaded.left(), left, right) : right;
         const int to = rowShaded ? std::clamp(shaded.right() + 1, from, right) : right;
-        if (s != d) {
+        if (s != d && from > left)
             std::copy(s + left, s + from, d + left);
+        if (s != d && right > to)
             std::copy(s + to, s + right, d + to);
-        }
         if (from < to)
-            PutShadowRun(d + from, s + from, shadow.Line(row - y) + (from - x), to - from);
+            PutShadowRun(d + from, s + from, shadow.Line(row - y) + (from - x), to - from, wide);
     }
 }
 

@@ -230,6 +230,13 @@ void BlendBlackRunOf(std::uint8_t *line, const std::uint8_t *coverage, int count
         const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(d)), zero);
         _mm_storel_epi64(reinterpret_cast<__m128i *>(d), _mm_packus_epi16(BlendBlackx8(under, cover, a), zero));
     };
+    for (; i + 16 <= count; i += 16) {
+        const __m128i cover = _mm_loadu_si128(reinterpret_cast<const __m128i *>(coverage + i));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + i));
+        const __m128i low = BlendBlackx8(_mm_unpacklo_epi8(under, zero), _mm_unpacklo_epi8(cover, zero), a);
+        const __m128i high = BlendBlackx8(_mm_unpackhi_epi8(under, zero), _mm_unpackhi_epi8(cover, zero), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(line + i), _mm_packus_epi16(low, high));
+    }
     for (; i + 8 <= count; i += 8)
         group(line + i, coverage + i, _mm_set1_epi16(-1));
     if (i < count && i + 8 <= room) {
