@@ -467,8 +467,20 @@ void AlphaPicture::Clear(QPoint origin, const RowSpans &region)
     const QRect area = region.Bounds() & QRect(origin, QSize(width_, height_));
     for (int y = std::max(area.top(), region.FirstRow()); y <= std::min(area.bottom(), region.LastRow()); ++y) {
         const int left = std::max(region.Left(y), area.left()), right = std::min(region.Right(y), area.right() + 1);
-        if (left < right)
-            std::fill_n(Line(y - origin.y()) + (left - origin.x()), right - left, std::uint8_t{0});
+        if (left >= right)
+            continue;
+        std::uint8_t *run = Line(y - origin.y()) + (left - origin.x());
+        const int count = right - left;
+#if defined(__SSE2__)
+        if (count >= 16) {
+            // sixteen at a time, the last sixteen ending on the run's last byte
+            for (int i = 0; i + 16 < count; i += 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(run + i), _mm_setzero_si128());
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(run + count - 16), _mm_setzero_si128());
+            continue;
+        }
+#endif
+        std::fill_n(run, count, std::uint8_t{0});
     }
 }
 
