@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -76,29 +77,25 @@ double SecondsPerCopy(int width, int height)
     return each;
 }
 
-// Seconds per fill of a picture with one colour.
-double SecondsPerFill(int width, int height)
-{
-    Picture picture(width, height);
-    const int rounds = 500;
-    return MedianOfFive([&] {
-        const auto start = Clock::now();
-        for (int i = 0; i < rounds; ++i) {
-            picture.Fill(RgbHex(0x806040, (i & 0x7F) + 1));
-            benchmark::DoNotOptimize(picture.Row(0));
-        }
-        return Since(start) / rounds;
-    });
-}
-
 // The face as the tick builds it, from a time whose hands lie on the diagonals on, each time half a
-// second later (a part lasts 37.5 s: the fine hand turns 4.8 degrees).
+// second later (a part lasts 37.5 s: the fine hand turns 4.8 degrees). The reference, one fill of
+// a picture of the face's size, takes half a microsecond: a batch of eight is timed after every
+// eight faces, so that the fills see the machine as the faces do.
 void BM_DrawSlavicClock(benchmark::State &state)
 {
     const int scale = static_cast<int>(state.range(0));
     ScaleTo(scale);
-    const double fill = SecondsPerFill(152 * scale, 110 * scale);
-    double total = 0.0;
+    Picture reference(152 * scale, 110 * scale);
+    auto fillBatch = [&reference] {
+        const auto start = Clock::now();
+        for (int i = 0; i < 8; ++i) {
+            reference.Fill(RgbHex(0x806040, (i & 0x7F) + 1));
+            benchmark::DoNotOptimize(reference.Row(0));
+        }
+        return Since(start);
+    };
+    double total = 0.0, filling = 0.0;
+    std::int64_t faces = 0, fills = 0;
     float T = 2.018f;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -106,8 +103,16 @@ void BM_DrawSlavicClock(benchmark::State &state)
         total += Since(start);
         benchmark::DoNotOptimize(std::as_const(ClockBmp).Row(0));
         T += 1.0f / 75.0f / 1000.0f;
+        if (++faces % 8 == 0) {
+            filling += fillBatch();
+            fills += 8;
+        }
     }
-    state.counters["fills"] = total / static_cast<double>(state.iterations()) / fill;
+    if (fills == 0) {
+        filling = fillBatch();
+        fills = 8;
+    }
+    state.counters["fills"] = (total / static_cast<double>(faces)) / (filling / static_cast<double>(fills));
 }
 BENCHMARK(BM_DrawSlavicClock)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
