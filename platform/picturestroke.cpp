@@ -44,39 +44,35 @@ void BlendColourRun(QRgb *row, const std::uint8_t *coverage, int count, Rgba c, 
 // Black at the alphas a over `count` pixels of s, into d (which may be s): as BlendOver of a black
 // pixel of that alpha.
 #if defined(ZOREVIK_PIXEL_AVX2)
-// Eight at a time the same way, where the processor has AVX2: all of them.
-__attribute__((target("avx2"))) int PutShadowEights(QRgb *d, const QRgb *s, const std::uint8_t *a, int count)
+// Black at the eight alphas at a over the eight pixels p, as PutShadowRun below.
+__attribute__((target("avx2"))) inline __m256i PutShadowEight(__m256i p, const std::uint8_t *a)
 {
     const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
     const __m256i alphaOnly = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    __m256i aLow, aHigh;
+    PerChannel8(EightPairs(a), aLow, aHigh);
+    const __m256i low = _mm256_add_epi16(MulDiv255x16(_mm256_unpacklo_epi8(p, zero), _mm256_sub_epi16(full, aLow)),
+                                         _mm256_and_si256(aLow, alphaOnly));
+    const __m256i high = _mm256_add_epi16(MulDiv255x16(_mm256_unpackhi_epi8(p, zero), _mm256_sub_epi16(full, aHigh)),
+                                          _mm256_and_si256(aHigh, alphaOnly));
+    return _mm256_packus_epi16(low, high);
+}
+
+// Eight at a time the same way, where the processor has AVX2: all of them.
+__attribute__((target("avx2"))) int PutShadowEights(QRgb *d, const QRgb *s, const std::uint8_t *a, int count)
+{
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i));
         std::uint64_t eight;
         std::copy_n(a + i, 8, reinterpret_cast<std::uint8_t *>(&eight));
-        if (eight == 0) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + i), p);
-            continue;
-        }
-        __m256i aLow, aHigh;
-        PerChannel8(EightPairs(a + i), aLow, aHigh);
-        const __m256i low = _mm256_add_epi16(MulDiv255x16(_mm256_unpacklo_epi8(p, zero), _mm256_sub_epi16(full, aLow)),
-                                             _mm256_and_si256(aLow, alphaOnly));
-        const __m256i high = _mm256_add_epi16(MulDiv255x16(_mm256_unpackhi_epi8(p, zero), _mm256_sub_epi16(full, aHigh)),
-                                              _mm256_and_si256(aHigh, alphaOnly));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + i), _mm256_packus_epi16(low, high));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + i), eight == 0 ? p : PutShadowEight(p, a + i));
     }
     if (i < count) {
         // the last few under a mask (their alphas are read on: a plane has room past each line)
         const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         const __m256i p = _mm256_maskload_epi32(reinterpret_cast<const int *>(s + i), mask);
-        __m256i aLow, aHigh;
-        PerChannel8(EightPairs(a + i), aLow, aHigh);
-        const __m256i low = _mm256_add_epi16(MulDiv255x16(_mm256_unpacklo_epi8(p, zero), _mm256_sub_epi16(full, aLow)),
-                                             _mm256_and_si256(aLow, alphaOnly));
-        const __m256i high = _mm256_add_epi16(MulDiv255x16(_mm256_unpackhi_epi8(p, zero), _mm256_sub_epi16(full, aHigh)),
-                                              _mm256_and_si256(aHigh, alphaOnly));
-        _mm256_maskstore_epi32(reinterpret_cast<int *>(d + i), mask, _mm256_packus_epi16(low, high));
+        _mm256_maskstore_epi32(reinterpret_cast<int *>(d + i), mask, PutShadowEight(p, a + i));
         i = count;
     }
     return i;

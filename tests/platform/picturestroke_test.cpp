@@ -5,9 +5,10 @@
 #include "platform/picturecompose.h"
 #include "platform/rowspans.h"
 
+#include "support/paramname.h"
+
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -104,13 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StrokeCase{{15, 65, 62, 20.5f, 3}, "diagonal up, half a pixel off"},
                       StrokeCase{{38, 38, 47, 71, 1}, "steep and thin"},
                       StrokeCase{{40, 40, 40, 40, 6}, "a point: a square of the width"}),
-    [](const auto &info) {
-        std::string name;
-        for (const char *c = info.param.what; *c != 0; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+    [](const auto &info) { return ParamName(info.param.what); });
 
 // A shadow put from an alpha plane gives the pixels of the black picture of its alpha put by
 // PutImage, over opaque, translucent and transparent pixels, and only inside the region (uneven

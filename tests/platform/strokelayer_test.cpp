@@ -7,9 +7,10 @@
 #include "platform/rowspans.h"
 #include "platform/strokelayer.h"
 
+#include "support/paramname.h"
+
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -157,13 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{{{30, 2, 30, 60, 3}}, "one stroke down a column"},
         LayerCase{{{1, 1, 20, 40, 7}, {58, 64, 40, 30, 4}}, "two strokes over the top left and bottom right edges"},
         LayerCase{{{33, 33, 33, 33, 6}, {10, 20, 50, 21.5f, 2}}, "a point and a thin line half a pixel off"}),
-    [](const auto &info) {
-        std::string name;
-        for (const char *c = info.param.what; *c != 0; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+    [](const auto &info) { return ParamName(info.param.what); });
 
 TEST(StrokeLayer, WithNothingToDrawChangesNothing)
 {
