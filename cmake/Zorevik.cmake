@@ -9,9 +9,15 @@ if(ZOREVIK_SANITIZE)
   list(APPEND ZOREVIK_VARIANTS "san")
 endif()
 # With ZOREVIK_TSAN the libraries also exist built with ThreadSanitizer (suffix _tsan), for the
-# test suites that run the month grid's drawing thread (zorevik_test_suite ... TSAN).
+# test suites that run the month grid's drawing thread (zorevik_test_suite ... TSAN). Not in the
+# fuzzing build: it instruments everything with AddressSanitizer, which ThreadSanitizer cannot
+# join.
+set(ZOREVIK_WITH_TSAN ${ZOREVIK_TSAN})
+if(ZOREVIK_FUZZ)
+  set(ZOREVIK_WITH_TSAN OFF)
+endif()
 set(ZOREVIK_LIBRARY_VARIANTS ${ZOREVIK_VARIANTS})
-if(ZOREVIK_TSAN)
+if(ZOREVIK_WITH_TSAN)
   list(APPEND ZOREVIK_LIBRARY_VARIANTS "tsan")
 endif()
 
@@ -88,7 +94,7 @@ function(zorevik_test_suite name)
   cmake_parse_arguments(ARG "QT_MAIN;TSAN" "" "DEPS;LIBS;LABELS;ENV" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   set(variants ${ZOREVIK_VARIANTS})
-  if(ARG_TSAN AND ZOREVIK_TSAN)
+  if(ARG_TSAN AND ZOREVIK_WITH_TSAN)
     list(APPEND variants "tsan")
   endif()
   foreach(variant ${variants})
