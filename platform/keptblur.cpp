@@ -16,13 +16,6 @@ KeptBlur::KeptBlur(int width, int height, int radius)
             planes_[i] = AlphaPicture(w, h);
 }
 
-RowSpans KeptBlur::Inside(const RowSpans &region) const
-{
-    RowSpans inside = region.Cut(QRect(0, 0, width_, height_));
-    inside.Translate(margin_, margin_);
-    return inside;
-}
-
 void KeptBlur::Clear(const RowSpans &region)
 {
     // (a region outside the plane is cut to it there)
@@ -54,11 +47,13 @@ void KeptBlur::BlendStrokeLayer(const StrokeLayer &layer, int stroke, QPoint shi
         zorevik::BlendStrokeLayer(planes_[0], origin, layer, stroke, shift, alpha, clip.Cut(plane));
 }
 
-RowSpans KeptBlur::Reblur(const RowSpans &changed)
+const RowSpans &KeptBlur::Reblur(const RowSpans &changed)
 {
+    // the pixels of the plane the change reaches, in the planes' coordinates
+    reach_.Reset(QRect(margin_, margin_, width_, height_));
     if (IsEmpty())
-        return RowSpans(QRect(0, 0, width_, height_));
-    RowSpans reach = Inside(changed);
+        return reach_;
+    reach_.Add(changed, margin_, margin_);
     if (radius_ > 0) {
         // The passes of BlurFast in its order; each output changes only within its half-width of
         // where its input changed. The bounds of the region are the plane's own, beyond which
@@ -66,19 +61,19 @@ RowSpans KeptBlur::Reblur(const RowSpans &changed)
         const int first = radius_ / 2, second = radius_ - first;
         int from = 0;
         if (first > 0) {
-            reach.Grow(first, 0);
-            planes_[1].BoxPassFrom(planes_[0], first, false, reach);
-            reach.Grow(0, first);
-            planes_[2].BoxPassFrom(planes_[1], first, true, reach);
+            reach_.Grow(first, 0);
+            planes_[1].BoxPassFrom(planes_[0], first, false, reach_);
+            reach_.Grow(0, first);
+            planes_[2].BoxPassFrom(planes_[1], first, true, reach_);
             from = 2;
         }
-        reach.Grow(second, 0);
-        planes_[3].BoxPassFrom(planes_[from], second, false, reach);
-        reach.Grow(0, second);
-        planes_[4].BoxPassFrom(planes_[3], second, true, reach);
+        reach_.Grow(second, 0);
+        planes_[3].BoxPassFrom(planes_[from], second, false, reach_);
+        reach_.Grow(0, second);
+        planes_[4].BoxPassFrom(planes_[3], second, true, reach_);
     }
-    reach.Translate(-margin_, -margin_);
-    return reach;
+    reach_.Translate(-margin_, -margin_);
+    return reach_;
 }
 
 } // namespace zorevik

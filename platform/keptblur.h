@@ -30,8 +30,8 @@ public:
     void BlendStrokeLayer(const StrokeLayer &layer, int stroke, QPoint shift, std::uint8_t alpha, const RowSpans &clip);
 
     // Blurs again after the strokes changed inside `changed` only; gives the pixels of the blur
-    // that may have changed.
-    RowSpans Reblur(const RowSpans &changed);
+    // that may have changed (kept here until the next call).
+    const RowSpans &Reblur(const RowSpans &changed);
 
     // The blur, with Margin() transparent pixels round it: the plane's pixel (x, y) is the
     // picture's pixel (x + Margin(), y + Margin()).
@@ -39,11 +39,10 @@ public:
     int Margin() const { return margin_; }
 
 private:
-    RowSpans Inside(const RowSpans &region) const;
-
     int width_ = 0, height_ = 0, radius_ = 0, margin_ = 0;
     // the strokes; the first pass along the rows and down the columns; the second pass likewise
     AlphaPicture planes_[5];
+    RowSpans reach_;  // where the last blur changed
 };
 
 } // namespace zorevik

@@ -4,10 +4,20 @@
 
 namespace zorevik {
 
-RowSpans::RowSpans(const QRect &bounds) : bounds_(bounds.isEmpty() ? QRect() : bounds)
+RowSpans::RowSpans(const QRect &bounds)
 {
-    if (!bounds_.isEmpty())
+    Reset(bounds);
+}
+
+void RowSpans::Reset(const QRect &bounds)
+{
+    bounds_ = bounds.isEmpty() ? QRect() : bounds;
+    first_ = 0;
+    last_ = -1;
+    if (bounds_.height() > capacity_) {
         runs_.reset(new Run[static_cast<std::size_t>(bounds_.height())]);
+        capacity_ = bounds_.height();
+    }
 }
 
 RowSpans::RowSpans(const RowSpans &other) : RowSpans(other.bounds_)
@@ -28,11 +38,13 @@ RowSpans &RowSpans::operator=(const RowSpans &other)
 }
 
 RowSpans::RowSpans(RowSpans &&other) noexcept
-    : bounds_(other.bounds_), first_(other.first_), last_(other.last_), runs_(std::move(other.runs_))
+    : bounds_(other.bounds_), first_(other.first_), last_(other.last_), capacity_(other.capacity_),
+      runs_(std::move(other.runs_))
 {
     other.bounds_ = QRect();
     other.first_ = 0;
     other.last_ = -1;
+    other.capacity_ = 0;
 }
 
 RowSpans &RowSpans::operator=(RowSpans &&other) noexcept
@@ -41,10 +53,12 @@ RowSpans &RowSpans::operator=(RowSpans &&other) noexcept
         bounds_ = other.bounds_;
         first_ = other.first_;
         last_ = other.last_;
+        capacity_ = other.capacity_;
         runs_ = std::move(other.runs_);
         other.bounds_ = QRect();
         other.first_ = 0;
         other.last_ = -1;
+        other.capacity_ = 0;
     }
     return *this;
 }

@@ -24,6 +24,8 @@ public:
     RowSpans &operator=(RowSpans &&other) noexcept;
     // The whole of `bounds`.
     static RowSpans Whole(const QRect &bounds);
+    // Makes the region empty inside new bounds, keeping its memory when that holds their rows.
+    void Reset(const QRect &bounds);
 
     const QRect &Bounds() const { return bounds_; }
     bool IsEmpty() const;
@@ -83,6 +85,7 @@ private:
 
     QRect bounds_;
     int first_ = 0, last_ = -1;  // the stored rows; the others are empty
+    int capacity_ = 0;             // the rows runs_ has room for
     std::unique_ptr<Run[]> runs_;  // one for each row of the bounds, set only where stored
 };
 

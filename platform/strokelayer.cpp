@@ -10,8 +10,18 @@
 namespace zorevik {
 
 StrokeLayer::StrokeLayer(std::initializer_list<SquareStroke> strokes, const QRect &bounds)
-    : count_(static_cast<int>(std::min<std::size_t>(strokes.size(), kMaxStrokes)))
 {
+    Assign(strokes, bounds);
+}
+
+void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRect &bounds)
+{
+    count_ = static_cast<int>(std::min<std::size_t>(strokes.size(), kMaxStrokes));
+    top_ = 0;
+    lines_.clear();
+    coverage_.clear();
+    reach_.Reset(QRect());
+    firstReach_.Reset(QRect());
     StrokeReachRows rows[kMaxStrokes];
     int top = INT_MAX, bottom = INT_MIN;
     for (int s = 0; s < count_; ++s) {
@@ -24,7 +34,7 @@ StrokeLayer::StrokeLayer(std::initializer_list<SquareStroke> strokes, const QRec
     if (top > bottom)
         return;
     top_ = top;
-    lines_.resize(static_cast<std::size_t>(bottom - top + 1));
+    lines_.assign(static_cast<std::size_t>(bottom - top + 1), Line{});
     int widest = 0;
     for (int y = top; y <= bottom; ++y) {
         Line &line = lines_[static_cast<std::size_t>(y - top)];
@@ -56,14 +66,13 @@ StrokeLayer::StrokeLayer(std::initializer_list<SquareStroke> strokes, const QRec
     coverage_.assign(size, 0);
     // (the regions hold the strokes' rows only)
     const QRect kept(bounds.left(), top, bounds.width(), bottom - top + 1);
-    reach_ = RowSpans(kept);
+    reach_.Reset(kept);
     reach_.Reserve(top, bottom);
-    if (count_ > 0) {
-        firstReach_ = RowSpans(kept);
-        firstReach_.Reserve(rows[0].Top(), rows[0].Bottom());
-    }
+    firstReach_.Reset(kept);
+    firstReach_.Reserve(rows[0].Top(), rows[0].Bottom());
     // (the runs of each stroke's rows in turn, each stroke's coverage worked out at once)
-    std::vector<CoverJob> jobs;
+    std::vector<CoverJob> &jobs = jobs_;
+    jobs.clear();
     jobs.reserve(lines_.size() * static_cast<std::size_t>(count_));
     int firstJob[kMaxStrokes + 1] = {};
     for (int s = 0; s < count_; ++s) {
@@ -86,6 +95,7 @@ StrokeLayer::StrokeLayer(std::initializer_list<SquareStroke> strokes, const QRec
         CoverRuns(rows[s], jobs.data() + firstJob[s], firstJob[s + 1] - firstJob[s]);
     for (const CoverJob &job : jobs)
         std::copy_n(kNone, 7, job.coverage + job.count);  // the pixels past the stroke's own run
+    jobs.clear();
 }
 
 namespace {

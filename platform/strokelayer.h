@@ -8,6 +8,7 @@
 #include "platform/alphapicture.h"
 #include "platform/picture.h"
 #include "platform/rowspans.h"
+#include "platform/strokecoverage.h"
 
 #include <QPoint>
 #include <QRect>
@@ -25,6 +26,8 @@ public:
     // The strokes in their order (at most kMaxStrokes; more are left out), their pixels inside
     // `bounds` only. Throws std::bad_alloc when there is no memory for them.
     StrokeLayer(std::initializer_list<SquareStroke> strokes, const QRect &bounds);
+    // Makes this the layer of other strokes, keeping its memory where that holds them.
+    void Assign(std::initializer_list<SquareStroke> strokes, const QRect &bounds);
 
     int Count() const { return count_; }
     // Every pixel one of the strokes can touch: on each row the run over all the strokes' runs.
@@ -57,6 +60,7 @@ private:
     int top_ = 0;               // the row of the first line
     std::vector<Line> lines_;
     std::vector<std::uint8_t> coverage_;
+    std::vector<CoverJob> jobs_;  // (room for the runs worked out while the layer is made)
 };
 
 // Blends the layer's strokes, in their order, in `colour` onto the pixels of `clip` (the

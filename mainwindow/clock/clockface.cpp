@@ -251,15 +251,11 @@ constexpr int kFarthestShadow = 2;
 // A hand's three strokes in their order: A, the broad body; B, the outer part; C, the middle line
 // (the first stroke, moved k pixels right and down, is hand k's shadow). They are worked out over
 // the face and the pixels above and left of it that a shadow moved in brings onto it.
-using HandLayer = std::shared_ptr<const StrokeLayer>;
-
-HandLayer LayerOf(const HandStrokes &hand, int W, int H)
+void MakeHandLayer(StrokeLayer &layer, const HandStrokes &hand, int W, int H)
 {
-    const std::initializer_list<SquareStroke> strokes{Stroke(hand.tip, hand.innerA, 0, hand.widthAB),
-                                                      Stroke(hand.tip, hand.innerBC, 0, hand.widthAB),
-                                                      Stroke(hand.tip, hand.innerBC, 0, hand.widthC)};
-    return std::make_shared<const StrokeLayer>(
-        strokes, QRect(-kFarthestShadow, -kFarthestShadow, W + kFarthestShadow, H + kFarthestShadow));
+    layer.Assign({Stroke(hand.tip, hand.innerA, 0, hand.widthAB), Stroke(hand.tip, hand.innerBC, 0, hand.widthAB),
+                  Stroke(hand.tip, hand.innerBC, 0, hand.widthC)},
+                 QRect(-kFarthestShadow, -kFarthestShadow, W + kFarthestShadow, H + kFarthestShadow));
 }
 
 void HandsAt(float T, const ClockFaceSources &sources, int W, int H, HandStrokes hands[3])
@@ -296,17 +292,17 @@ Picture RenderStillFace(const ClockFaceSources &sources)
 }
 
 // Draws the shadow's strokes of the three hands into the shadow plane, inside `region` only.
-void DrawShadowStrokes(KeptBlur &shadow, const HandLayer hands[3], const RowSpans &region)
+void DrawShadowStrokes(KeptBlur &shadow, const StrokeLayer hands[3], const RowSpans &region)
 {
     shadow.Clear(region);
     for (int k = 0; k < 3; ++k)
-        shadow.BlendStrokeLayer(*hands[k], 0, QPoint(k, k), kShadow.a, region);
+        shadow.BlendStrokeLayer(hands[k], 0, QPoint(k, k), kShadow.a, region);
 }
 
 // Redraws the pixels of `region` of the face: the still face's, then the blurred shadow put at
 // (1, 1), then the hands, each clipped to the region, so that it comes out as a whole redraw
 // gives it.
-void DrawFaceRegion(Picture &face, const Picture &still, const HandLayer hands[3], const KeptBlur &shadow,
+void DrawFaceRegion(Picture &face, const Picture &still, const StrokeLayer hands[3], const KeptBlur &shadow,
                     const RowSpans &region)
 {
     // (a pixel at the face's left or top edge takes a transparent pixel of the margin)
@@ -315,12 +311,12 @@ void DrawFaceRegion(Picture &face, const Picture &still, const HandLayer hands[3
     else
         face.PutShadowOver(still, 1 - shadow.Margin(), 1 - shadow.Margin(), shadow.Blurred(), region);
     for (int k = 0; k < 3; ++k)
-        BlendStrokeLayer(face, *hands[k], kHands[k].colour, region);
+        BlendStrokeLayer(face, hands[k], kHands[k].colour, region);
 }
 
 // The shadow plane of the face with every hand's shadow stroke drawn and blurred (empty when
 // there is no memory for it: the face goes on without its shadow).
-KeptBlur WholeShadow(int W, int H, float scale, const HandLayer hands[3])
+KeptBlur WholeShadow(int W, int H, float scale, const StrokeLayer hands[3])
 {
     try {
         KeptBlur shadow(W, H, BlurRadius(scale));
@@ -374,7 +370,9 @@ struct ClockFaceUpdater::Kept {
     Picture still;
 
     HandStrokes hands[3]{};
-    HandLayer layers[3];  // their strokes, with what each can change
+    StrokeLayer layers[3];  // their strokes, with what each can change
+    StrokeLayer spare;      // the memory of a layer given up, for the next one
+    RowSpans region, shadowChanged;  // (kept for their memory)
     KeptBlur shadow;     // the shadow plane of those hands, blurred
     qint64 face = 0;     // the cache key of the last face made, 0 for none
 };
@@ -411,20 +409,22 @@ void ClockFaceUpdater::Update(Picture &face, float T, const ClockFaceSources &so
     const QRect whole(0, 0, W, H);
     const bool ours = !stillChanged && k.face != 0 && face.Image().cacheKey() == k.face &&
                       face.Width() == W && face.Height() == H && !k.shadow.IsEmpty();
-    RowSpans region(whole);
+    RowSpans &region = k.region;
+    region.Reset(whole);
     if (ours) {
         // Only the hands whose strokes changed: their strokes before and after, and the shadow
         // plane where their shadow's strokes were and are, blurred again where that reaches.
-        RowSpans shadowChanged(whole);
+        RowSpans &shadowChanged = k.shadowChanged;
+        shadowChanged.Reset(whole);
         for (int i = 0; i < 3; ++i) {
             if (SameStrokes(hands[i], k.hands[i]))
                 continue;
-            HandLayer now = LayerOf(hands[i], W, H);
-            region.Add(k.layers[i]->Reach());
-            region.Add(now->Reach());
-            shadowChanged.Add(k.layers[i]->FirstReach(), i, i);  // the shadow plane hand i's shadow touches
-            shadowChanged.Add(now->FirstReach(), i, i);
-            k.layers[i] = std::move(now);
+            MakeHandLayer(k.spare, hands[i], W, H);
+            region.Add(k.layers[i].Reach());
+            region.Add(k.spare.Reach());
+            shadowChanged.Add(k.layers[i].FirstReach(), i, i);  // the shadow plane hand i's shadow touches
+            shadowChanged.Add(k.spare.FirstReach(), i, i);
+            std::swap(k.layers[i], k.spare);
         }
         if (!shadowChanged.IsEmpty()) {
             DrawShadowStrokes(k.shadow, k.layers, shadowChanged);
@@ -434,7 +434,7 @@ void ClockFaceUpdater::Update(Picture &face, float T, const ClockFaceSources &so
         face = k.still;
         region = RowSpans::Whole(whole);
         for (int i = 0; i < 3; ++i)
-            k.layers[i] = LayerOf(hands[i], W, H);
+            MakeHandLayer(k.layers[i], hands[i], W, H);
         k.shadow = WholeShadow(W, H, S, k.layers);
     }
     if (!region.IsEmpty())

@@ -99,6 +99,21 @@ TEST(RowSpans, AddingKeepsOneRunPerRowOverEverythingAddedWithinTheBounds)
     EXPECT_EQ(copy.Extent(), QRect(8, 7, 1, 1));
 }
 
+TEST(RowSpans, ResetLeavesAnEmptyRegionInTheNewBounds)
+{
+    RowSpans r(kBounds);
+    r.Add(10, 12, 15);
+    for (const QRect bounds : {QRect(0, 0, 10, 5), QRect(-4, 20, 80, 90), kBounds}) {
+        r.Reset(bounds);
+        EXPECT_EQ(r.Bounds(), bounds);
+        EXPECT_TRUE(r.IsEmpty());
+        for (int y = bounds.top(); y <= bounds.bottom(); ++y)
+            EXPECT_TRUE(r.RowEmpty(y)) << "row " << y;
+        r.Add(bounds.bottom(), bounds.left() - 3, bounds.left() + 2);
+        EXPECT_EQ(r.Extent(), QRect(bounds.left(), bounds.bottom(), 2, 1));
+    }
+}
+
 TEST(RowSpans, GrowingMovingAndCuttingGiveTheRunsWorkedOutRowByRow)
 {
     std::mt19937 random(7);

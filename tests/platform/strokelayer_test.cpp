@@ -33,6 +33,16 @@ StrokeLayer LayerOf(const std::vector<SquareStroke> &s, const QRect &bounds)
     }
 }
 
+// The same strokes made the layer of one that held others before.
+void AssignTo(StrokeLayer &layer, const std::vector<SquareStroke> &s, const QRect &bounds)
+{
+    switch (s.size()) {
+    case 1: return layer.Assign({s[0]}, bounds);
+    case 2: return layer.Assign({s[0], s[1]}, bounds);
+    default: return layer.Assign({s[0], s[1], s[2]}, bounds);
+    }
+}
+
 Picture Busy()
 {
     Picture p(W, H);
@@ -96,10 +106,17 @@ TEST_P(StrokeLayers, BlendedIsEachStrokeBlendedInTurn)
         TakeNarrowSteps(narrow);
         const StrokeLayer layer = LayerOf(strokes, QRect(-2, -2, W + 2, H + 2));
         BlendStrokeLayer(blended, layer, colour, clip);
+        // a layer that held longer and broader strokes before
+        StrokeLayer reused({SquareStroke{2, 64, 58, 3, 11}, SquareStroke{10, 10, 12, 60, 3}, SquareStroke{40, 40, 41, 41, 2}},
+                           QRect(-2, -2, W + 2, H + 2));
+        AssignTo(reused, strokes, QRect(-2, -2, W + 2, H + 2));
+        Picture reusedBlended = Busy();
+        BlendStrokeLayer(reusedBlended, reused, colour, clip);
         int differ = 0, changed = 0, outsideReach = 0;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 differ += blended.Row(y)[x] != expected.Row(y)[x];
+                differ += reusedBlended.Row(y)[x] != expected.Row(y)[x];
                 const bool change = blended.Row(y)[x] != before.Row(y)[x];
                 changed += change;
                 outsideReach += change && (x < layer.Reach().Left(y) || x >= layer.Reach().Right(y));
