@@ -1,6 +1,12 @@
 #include "platform/rowspans.h"
 
+#include "platform/picturecompose.h"
+
 #include <algorithm>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace zorevik {
 
@@ -141,6 +147,36 @@ void RowSpans::AddOutside(int y, int left, int right)
     run.right = std::max(run.right, right);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four rows at a time of the loop of Add below, where the processor has AVX2, on the runs as
+// pairs of ints ([left, right) in lanes 2i and 2i + 1): gives how many rows it added (a whole
+// number of fours).
+__attribute__((target("avx2"))) int AddFours(void *target, const void *source, int rows, int dx, int lo, int hi,
+                                             int noLeft, int noRight)
+{
+    const __m256i by = _mm256_set1_epi32(dx), low = _mm256_set1_epi32(lo), high = _mm256_set1_epi32(hi);
+    const __m256i none = _mm256_setr_epi32(noLeft, noRight, noLeft, noRight, noLeft, noRight, noLeft, noRight);
+    int i = 0;
+    for (; i + 4 <= rows; i += 4) {
+        const __m256i run = _mm256_loadu_si256(static_cast<const __m256i *>(source) + i / 4);
+        const __m256i moved = _mm256_add_epi32(run, by);
+        // lefts no further left than the bounds, rights no further right
+        const __m256i cut = _mm256_blend_epi32(_mm256_max_epi32(moved, low), _mm256_min_epi32(moved, high), 0xAA);
+        // right > left, in each run's first lane, for the run as it was and as cut
+        const __m256i filled = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_shuffle_epi32(run, 0xB1), run),
+                                                _mm256_cmpgt_epi32(_mm256_shuffle_epi32(cut, 0xB1), cut));
+        const __m256i keep = _mm256_shuffle_epi32(filled, 0xA0);  // (the first lane's answer in both)
+        const __m256i added = _mm256_blendv_epi8(none, cut, keep);
+        __m256i *const at = static_cast<__m256i *>(target) + i / 4;
+        const __m256i now = _mm256_loadu_si256(at);
+        const __m256i widest =
+            _mm256_blend_epi32(_mm256_min_epi32(now, added), _mm256_max_epi32(now, added), 0xAA);
+        _mm256_storeu_si256(at, widest);
+    }
+    return i;
+}
+#endif
+
 void RowSpans::Add(const RowSpans &other, int dx, int dy)
 {
     if (bounds_.isEmpty() || other.first_ > other.last_)
@@ -152,16 +188,22 @@ void RowSpans::Add(const RowSpans &other, int dx, int dy)
     const int lo = bounds_.left(), hi = bounds_.right() + 1;
     const Run *source = &other.runs_[other.Index(from - dy)];
     Run *target = &runs_[Index(from)];
-    for (int i = 0; i <= to - from; ++i) {
-        const Run &f = source[i];
-        if (f.left >= f.right)
-            continue;
-        // (cut to the bounds: the other region's may be wider)
-        const int left = std::max(f.left + dx, lo), right = std::min(f.right + dx, hi);
-        if (left < right) {
-            target[i].left = std::min(target[i].left, left);
-            target[i].right = std::max(target[i].right, right);
-        }
+    const int rows = to - from + 1;
+    int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (ProcessorHasAvx2())
+        i = AddFours(target, source, rows, dx, lo, hi, kNoLeft, kNoRight);
+#endif
+    for (; i < rows; ++i) {
+        // Cut to the bounds (the other region's may be wider); a run that comes out empty, or was,
+        // takes the empty row's values, which widen nothing.
+        const Run f = source[i];
+        int left = std::max(f.left + dx, lo), right = std::min(f.right + dx, hi);
+        const bool empty = f.left >= f.right || left >= right;
+        left = empty ? kNoLeft : left;
+        right = empty ? kNoRight : right;
+        target[i].left = std::min(target[i].left, left);
+        target[i].right = std::max(target[i].right, right);
     }
 }
 
