@@ -214,6 +214,36 @@ RowSpans RowSpans::Grown(int dx, int dy) const
     return grown;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Rows of Grow four at a time where the processor has AVX2, on the runs as pairs of ints: row i
+// takes the widest of the `window` runs from in[i] on, widened by dx within [lo, hi) (one that
+// is empty or comes out so takes the empty row's values). Gives how many rows it made (a whole
+// number of fours); out may be in when the window is one row.
+__attribute__((target("avx2"))) int GrowFours(void *out, const void *in, int rows, int window, int dx, int lo,
+                                              int hi, int noLeft, int noRight)
+{
+    const __m256i by = _mm256_setr_epi32(-dx, dx, -dx, dx, -dx, dx, -dx, dx);
+    const __m256i low = _mm256_set1_epi32(lo), high = _mm256_set1_epi32(hi);
+    const __m256i none = _mm256_setr_epi32(noLeft, noRight, noLeft, noRight, noLeft, noRight, noLeft, noRight);
+    const int *const from = static_cast<const int *>(in);
+    int i = 0;
+    for (; i + 4 <= rows; i += 4) {
+        __m256i wide = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + 2 * i));
+        for (int j = 1; j < window; ++j) {
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + 2 * (i + j)));
+            wide = _mm256_blend_epi32(_mm256_min_epi32(wide, next), _mm256_max_epi32(wide, next), 0xAA);
+        }
+        const __m256i moved = _mm256_add_epi32(wide, by);
+        const __m256i cut = _mm256_blend_epi32(_mm256_max_epi32(moved, low), _mm256_min_epi32(moved, high), 0xAA);
+        const __m256i filled = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_shuffle_epi32(wide, 0xB1), wide),
+                                                _mm256_cmpgt_epi32(_mm256_shuffle_epi32(cut, 0xB1), cut));
+        _mm256_storeu_si256(static_cast<__m256i *>(out) + i / 4,
+                            _mm256_blendv_epi8(none, cut, _mm256_shuffle_epi32(filled, 0xA0)));
+    }
+    return i;
+}
+#endif
+
 RowSpans &RowSpans::Grow(int dx, int dy)
 {
     int first = first_, last = last_;
@@ -234,9 +264,20 @@ RowSpans &RowSpans::Grow(int dx, int dy)
         run.right = std::min(run.right + dx, hi);
         return run.left < run.right ? run : Run{kNoLeft, kNoRight};
     };
+#if defined(__x86_64__) && defined(__GNUC__)
+    const bool wide = ProcessorHasAvx2();
+#else
+    const bool wide = false;
+#endif
     if (dy <= 0) {
-        for (int y = first; y <= last; ++y)
-            runs_[Index(y)] = widen(runs_[Index(y)]);
+        Run *const runs = &runs_[Index(first)];
+        int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (wide)
+            i = GrowFours(runs, runs, last - first + 1, 1, dx, lo, hi, kNoLeft, kNoRight);
+#endif
+        for (; i <= last - first; ++i)
+            runs[i] = widen(runs[i]);
         return *this;
     }
     // Each row takes the widest run of the rows within dy of it, as they were: the runs from 2 dy
@@ -256,7 +297,13 @@ RowSpans &RowSpans::Grow(int dx, int dy)
     const int from = std::max(first - dy, bounds_.top()), to = std::min(last + dy, bounds_.bottom());
     Store(from, to);
     const int window = 2 * dy + 1;
-    for (int y = from; y <= to; ++y) {
+    int y = from;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wide)
+        y += GrowFours(&runs_[Index(from)], old + (from - first + dy), to - from + 1, window, dx, lo, hi, kNoLeft,
+                       kNoRight);
+#endif
+    for (; y <= to; ++y) {
         const Run *w = old + (y - first + dy);
         Run wide = w[0];
         for (int j = 1; j < window; ++j) {
