@@ -30,9 +30,10 @@ struct ClockFaceSources {
 Picture RenderSlavicClock(float T, const ClockFaceSources &sources);
 
 // Keeps the face between ticks. The still face (days line, labels, marks, ornament) is drawn
-// again only when what it is drawn from changes; otherwise only the rectangle that the hands
-// whose strokes changed reach, before and after, is redrawn. The result is, pixel for pixel, the
-// face RenderSlavicClock draws.
+// again only when what it is drawn from changes; otherwise only the pixels that the hands whose
+// strokes changed reach, before and after, and their shadow's blur reaches, are redrawn, from the
+// hands' strokes worked out once per position. The result is, pixel for pixel, the face
+// RenderSlavicClock draws, every stroke by itself.
 class ClockFaceUpdater {
 public:
     ClockFaceUpdater();
