@@ -114,11 +114,11 @@ private:
     Slab along, across;
 };
 
-// The pixels of `bounds` a stroke can touch (its rows made for `bounds`), as a region: the runs
-// its drawing goes over.
-inline RowSpans StrokeReachRegion(const StrokeReachRows &reach, const QRect &bounds)
+// The pixels of `bounds` a stroke can touch, as a region: the runs its drawing goes over.
+inline RowSpans StrokeReachRegion(const SquareStroke &stroke, const QRect &bounds)
 {
     RowSpans region(bounds);
+    const StrokeReachRows reach(stroke, bounds);
     region.Reserve(reach.Top(), reach.Bottom());
     for (int y = reach.Top(); y <= reach.Bottom(); ++y) {
         int x0 = 0, x1 = 0;
@@ -126,11 +126,6 @@ inline RowSpans StrokeReachRegion(const StrokeReachRows &reach, const QRect &bou
             region.Add(y, x0, x1 + 1);
     }
     return region;
-}
-
-inline RowSpans StrokeReachRegion(const SquareStroke &stroke, const QRect &bounds)
-{
-    return StrokeReachRegion(StrokeReachRows(stroke, bounds), bounds);
 }
 
 // One run for CoverRuns: the pixels start .. start + count - 1 of row y, into coverage.
