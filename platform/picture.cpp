@@ -68,12 +68,18 @@ void Picture::Fill(Rgba c)
 
 void Picture::Draw(QPainter &canvas, int x, int y, bool opaque) const
 {
-    if (IsEmpty())
+    Draw(canvas, x, y, image_.rect(), opaque);
+}
+
+void Picture::Draw(QPainter &canvas, int x, int y, const QRect &from, bool opaque) const
+{
+    const QRect part = from.intersected(image_.rect());
+    if (IsEmpty() || part.isEmpty())
         return;
     const auto mode = canvas.compositionMode();
     canvas.setCompositionMode(opaque ? QPainter::CompositionMode_Source
                                      : QPainter::CompositionMode_SourceOver);
-    canvas.drawImage(x, y, image_);
+    canvas.drawImage(QPoint(x + part.x() - from.x(), y + part.y() - from.y()), image_, part);
     canvas.setCompositionMode(mode);
 }
 
@@ -94,14 +100,22 @@ void Picture::PutImage(int x, int y, const Picture &source, std::uint8_t opacity
 
 void Picture::CopyImage(int x, int y, const Picture &source)
 {
-    if (IsEmpty() || source.IsEmpty())
+    CopyImage(x, y, source, source.image_.rect());
+}
+
+void Picture::CopyImage(int x, int y, const Picture &source, const QRect &from)
+{
+    const QRect part = from.intersected(source.image_.rect());
+    if (IsEmpty() || source.IsEmpty() || part.isEmpty())
         return;
-    const int x0 = std::max(x, 0), x1 = std::min(x + source.Width(), Width());
-    const int y0 = std::max(y, 0), y1 = std::min(y + source.Height(), Height());
+    // The source pixel (sx, sy) of the part lands on (x + sx - from.x(), y + sy - from.y()).
+    const int dx = x - from.x(), dy = y - from.y();
+    const int x0 = std::max(part.left() + dx, 0), x1 = std::min(part.right() + 1 + dx, Width());
+    const int y0 = std::max(part.top() + dy, 0), y1 = std::min(part.bottom() + 1 + dy, Height());
     if (x1 <= x0)
         return;
     for (int row = y0; row < y1; ++row)
-        std::copy(source.Row(row - y) + (x0 - x), source.Row(row - y) + (x1 - x), Row(row) + x0);
+        std::copy(source.Row(row - dy) + (x0 - dx), source.Row(row - dy) + (x1 - dx), Row(row) + x0);
 }
 
 Picture Picture::GetPart(int left, int top, int right, int bottom) const

@@ -93,6 +93,8 @@ public:
     // Draws the picture onto a canvas (a window's painter) with its top-left at (x, y): opaque (its
     // pixels replace the canvas's) or blended by its alpha.
     void Draw(QPainter &canvas, int x, int y, bool opaque) const;
+    // The same for the part `from` of the picture, its top-left at (x, y).
+    void Draw(QPainter &canvas, int x, int y, const QRect &from, bool opaque) const;
 
     // Blends `source` onto this picture at (x, y) by the source's alpha times opacity / 255.
     void PutImage(int x, int y, const Picture &source, std::uint8_t opacity = 255);
@@ -105,6 +107,8 @@ public:
     // Copies `source` into this picture at (x, y); its pixels replace this picture's there, alpha
     // included. Parts outside this picture are dropped.
     void CopyImage(int x, int y, const Picture &source);
+    // The same for the part `from` of `source` (clipped to source), its top-left at (x, y).
+    void CopyImage(int x, int y, const Picture &source, const QRect &from);
     // Copies the pixels of a region from `source`, a picture of the same size, to the same place
     // here.
     void CopyRegion(const Picture &source, const RowSpans &region);

@@ -133,7 +133,8 @@ void DrawGridView(QPainter &canvas, float scale)
              static_cast<int>(Round(static_cast<float>(designH) * 1.5f * scale));
     const int viewW = Scaled(designW, scale);
     const int viewH = Scaled(designH, scale);
-    Picture view(viewW, viewH, GridBackdropColour);
+    const int viewX = Scaled(DesignGeometry[SorLeft], scale);
+    const int viewY = Scaled(DesignGeometry[SorTop], scale);
 
     int left = x0 - static_cast<int>(Round(4.0f * scale - 4.0f));
     int top = y0 - Scaled(4, scale);
@@ -141,10 +142,13 @@ void DrawGridView(QPainter &canvas, float scale)
         left = 0;
     if (top <= 0)
         top = 0;
-    // The drawing thread replaces SorBmp while it holds the busy flag, so even its size is read
-    // under the flag; the flag is held for the cut only.
-    Picture part;
+    // The view shows SorBmp's pixels from (left, top) on, at (-x0, -y0) when the offsets are
+    // negative, else at its top-left; where they do not reach, the backdrop.
+    const int placeX = -std::min(x0, 0), placeY = -std::min(y0, 0);
+    Picture view;
     {
+        // The drawing thread replaces SorBmp while it holds the busy flag, so even its size is read
+        // under the flag; the flag is held until the view no longer needs SorBmp's pixels.
         SorBmpLockGuard lock;
         if (!lock.Held())
             return;  // the drawing thread keeps the picture: no grid view this time
@@ -154,20 +158,22 @@ void DrawGridView(QPainter &canvas, float scale)
             right = left + viewW;
         if (bottom - top > viewH)
             bottom = top + viewH;
-        if (!SorBmp.IsEmpty() && right > left && bottom > top)
-            part = SorBmp.GetPart(left, top, right, bottom);
-    }
-    if (!part.IsEmpty()) {
-        x0 = std::min(x0, 0);
-        y0 = std::min(y0, 0);
+        const QRect part = !SorBmp.IsEmpty() && right > left && bottom > top
+                               ? QRect(left, top, right - left, bottom - top)
+                               : QRect();
+        if (placeX == 0 && placeY == 0 && part.width() == viewW && part.height() == viewH) {
+            // SorBmp covers the whole view (the grid at rest): drawn from it without a copy.
+            SorBmp.Draw(canvas, viewX, viewY, part, false);
+            return;
+        }
         try {
-            view.CopyImage(-x0, -y0, part);
+            view = Picture(viewW, viewH, GridBackdropColour);
+            view.CopyImage(placeX, placeY, SorBmp, part);
         } catch (const std::exception &) {
             // The view keeps the backdrop where the copy did not happen.
         }
     }
-    view.Draw(canvas, Scaled(DesignGeometry[SorLeft], scale), Scaled(DesignGeometry[SorTop], scale),
-              false);
+    view.Draw(canvas, viewX, viewY, false);
 }
 
 }  // namespace

@@ -151,6 +151,78 @@ TEST(Picture, DrawOntoACanvasOpaqueOrBlended)
     }
 }
 
+// A part of a picture, copied or drawn: each source pixel of the part that lies in the source
+// lands where its offset from the part's corner puts it; the rest of the target stays.
+struct PartCase {
+    const char *label;
+    int x, y;
+    QRect from;
+};
+
+class PicturePart : public ::testing::TestWithParam<PartCase> {
+protected:
+    // Every pixel different, some translucent, so that a shift by one shows.
+    static Picture Source()
+    {
+        Picture p(9, 7);
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                p.SetPixel(x, y, RgbHex(0x102030 + 0x0B0000 * x + 0x000D00 * y, 60 + 20 * x + y));
+        return p;
+    }
+};
+
+TEST_P(PicturePart, CopyImagePlacesThePartsPixels)
+{
+    const PartCase &c = GetParam();
+    const Picture source = Source();
+    Picture target(8, 6, Blue);
+    target.CopyImage(c.x, c.y, source, c.from);
+    for (int y = 0; y < target.Height(); ++y)
+        for (int x = 0; x < target.Width(); ++x) {
+            const int sx = x - c.x + c.from.x(), sy = y - c.y + c.from.y();
+            const bool inPart = c.from.contains(sx, sy) && source.Image().rect().contains(sx, sy);
+            EXPECT_EQ(target.Pixel(x, y), inPart ? source.Pixel(sx, sy) : Blue) << x << ", " << y;
+        }
+}
+
+TEST_P(PicturePart, DrawGivesTheCanvasOfTheCutPartDrawnWhole)
+{
+    const PartCase &c = GetParam();
+    const Picture source = Source();
+    const Picture cut = source.GetPart(c.from.left(), c.from.top(), c.from.right() + 1, c.from.bottom() + 1);
+    for (const bool opaque : {false, true}) {
+        QImage drawn(8, 6, QImage::Format_ARGB32_Premultiplied), whole(8, 6, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(QColor(0, 0, 255));
+        whole.fill(QColor(0, 0, 255));
+        {
+            QPainter painter(&drawn);
+            source.Draw(painter, c.x, c.y, c.from, opaque);
+        }
+        {
+            // Drawn opaque, the cut's transparent pixels outside the source would replace the
+            // canvas's: only the part within the source is drawn.
+            const QRect inside = c.from.intersected(source.Image().rect());
+            const Picture within = source.GetPart(inside.left(), inside.top(), inside.right() + 1, inside.bottom() + 1);
+            QPainter painter(&whole);
+            (opaque ? within : cut).Draw(painter, c.x + (opaque ? inside.x() - c.from.x() : 0),
+                                         c.y + (opaque ? inside.y() - c.from.y() : 0), opaque);
+        }
+        EXPECT_EQ(drawn, whole) << (opaque ? "opaque" : "blended");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, PicturePart,
+    ::testing::Values(PartCase{"Inside", 1, 2, QRect(3, 1, 4, 3)},
+                      PartCase{"TargetCutsItLeftAndTop", -2, -1, QRect(2, 2, 5, 4)},
+                      PartCase{"TargetCutsItRightAndBottom", 5, 4, QRect(0, 0, 6, 5)},
+                      PartCase{"PartReachesPastTheSource", 0, 0, QRect(6, 4, 6, 6)},
+                      PartCase{"PartStartsBeforeTheSource", 2, 1, QRect(-2, -3, 5, 6)},
+                      PartCase{"PartOutsideTheSource", 0, 0, QRect(20, 0, 3, 3)},
+                      PartCase{"EmptyPart", 1, 1, QRect(2, 2, 0, 3)}),
+    [](const auto &info) { return std::string(info.param.label); });
+
 struct ResampleCase {
     ResampleMode mode;
     int width, height;
