@@ -1,6 +1,6 @@
 // Speed of the info window: laying out and rendering the longest text of the text table, and one
 // paint of a window 360 x 800 (at twice the scale, 720 x 1600), each as a ratio to one copy of a
-// picture of the window's size in the same run.
+// picture of the window's size, the two taking turns in the same run.
 #include "dayinfo/infocontent.h"
 #include "dayinfo/infolayout.h"
 #include "dayinfo/infopaint.h"
@@ -12,6 +12,9 @@
 #include "mainwindow/form/settings.h"
 #include "texts/texttables.h"
 
+#include "bench/references.h"
+#include "bench/turns.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -19,7 +22,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -58,41 +60,42 @@ const std::string &LongestText()
     return *longest;
 }
 
-// Seconds per copy of a picture of the window's size onto a canvas of that size, opaque.
-double SecondsPerCopy(const Picture &picture, QImage &canvas)
-{
-    QPainter painter(&canvas);
-    const int rounds = 200;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
+// One opaque copy of a picture of the window's size onto a canvas of that size: the reference.
+struct CopyReference {
+    CopyReference(int width, int height)
+        : picture(bench::LineAlignedPicture(width, height, RgbHex(0x806040))),
+          canvas(bench::LineAlignedImage(width, height)), painter(&canvas)
+    {
+    }
+    void operator()()
+    {
         picture.Draw(painter, 0, 0, true);
-    painter.end();
-    benchmark::DoNotOptimize(canvas.constBits());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-}
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+    const Picture picture;
+    QImage canvas;
+    QPainter painter;
+};
 
 void BM_BuildInfoPictures(benchmark::State &state)
 {
     const int scale = static_cast<int>(state.range(0));
     ScaleTo(scale);
     const int width = ScrollScaled[0].Width();
-    const Picture reference(width, 800 * scale, RgbHex(0x806040));
-    QImage canvas(width, 800 * scale, QImage::Format_ARGB32_Premultiplied);
-    const double copy = SecondsPerCopy(reference, canvas);
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        InfoContent.InfoTitle = "Заглавие";
-        InfoContent.InfoSubtitle = "Подзаголовок";
-        InfoContent.InfoBody = LongestText();
-        BuildInfoPictures(width);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(InfoBodyBmp.Row(0));
-    }
+    CopyReference copy(width, 800 * scale);
+    state.counters["copies"] = bench::MedianRatioInTurns(
+        state, 1,
+        [&] {
+            InfoContent.InfoTitle = "Заглавие";
+            InfoContent.InfoSubtitle = "Подзаголовок";
+            InfoContent.InfoBody = LongestText();
+            BuildInfoPictures(width);
+            benchmark::DoNotOptimize(InfoBodyBmp.Row(0));
+        },
+        copy);
     state.counters["lines"] = static_cast<double>(InfoLines.size());
-    state.counters["copies"] = total / static_cast<double>(state.iterations()) / copy;
 }
-BENCHMARK(BM_BuildInfoPictures)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildInfoPictures)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A paint in the middle of a scroll, hovered, so that every piece is drawn: the frame, the
 // title and subtitle, the body, both previews and the arrows.
@@ -110,23 +113,21 @@ void BM_PaintInfoWindow(benchmark::State &state)
     InfoViewState.InfoScrollY = InfoViewState.InfoMaxScroll / 2;
     InfoViewState.InfoHoverTicks = 3;
 
-    const Picture reference(width, height, RgbHex(0x806040));
+    CopyReference copy(width, height);
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
-    const double copy = SecondsPerCopy(reference, canvas);
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        QPainter painter(&canvas);
-        PaintInfoWindow(painter, width, height, width, height);
-        painter.end();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(canvas.constBits());
-    }
+    state.counters["copies"] = bench::MedianRatioInTurns(
+        state, 4,
+        [&] {
+            QPainter painter(&canvas);
+            PaintInfoWindow(painter, width, height, width, height);
+            painter.end();
+            benchmark::DoNotOptimize(canvas.constBits());
+        },
+        copy);
     state.counters["body_rows"] = static_cast<double>(InfoBodyBmp.Height());
-    state.counters["copies"] = total / static_cast<double>(state.iterations()) / copy;
     InfoViewState = TInfoViewState();
 }
-BENCHMARK(BM_PaintInfoWindow)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintInfoWindow)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
