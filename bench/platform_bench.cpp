@@ -117,7 +117,8 @@ void BM_KeptBlurReblur(benchmark::State &state)
         kept.Clear(changed);
         for (const SquareStroke &s : hands)
             kept.BlendSquareStroke(s, 96, changed);
-        const RowSpans reach = kept.Reblur(changed);
+        RowSpans reach(whole);
+        kept.Reblur(changed, reach, QPoint(0, 0));
         benchmark::DoNotOptimize(reach.Bounds());
         total += std::chrono::duration<double>(Clock::now() - start).count();
     }

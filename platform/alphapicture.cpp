@@ -489,8 +489,12 @@ void AlphaPicture::BoxPassFrom(const AlphaPicture &in, int h, bool columns, cons
     if (in.width_ != width_ || in.height_ != height_ || h <= 0)
         return;
     const QRect inner = QRect(0, 0, width_, height_).adjusted(h, h, -h, -h);
-    const RowSpans &worked = inner.contains(region.Bounds()) ? region : region.Cut(inner);
-    PassWithin(in.alpha_.data(), alpha_.data(), stride_, h, columns, worked, Divider(2 * h + 1));
+    // (a region already inside is taken as it is: a conditional expression with the cut would
+    // copy it)
+    if (inner.contains(region.Bounds()))
+        PassWithin(in.alpha_.data(), alpha_.data(), stride_, h, columns, region, Divider(2 * h + 1));
+    else
+        PassWithin(in.alpha_.data(), alpha_.data(), stride_, h, columns, region.Cut(inner), Divider(2 * h + 1));
 }
 
 } // namespace zorevik

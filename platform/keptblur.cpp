@@ -47,33 +47,39 @@ void KeptBlur::BlendStrokeLayer(const StrokeLayer &layer, int stroke, QPoint shi
         zorevik::BlendStrokeLayer(planes_[0], origin, layer, stroke, shift, alpha, clip.Cut(plane));
 }
 
-const RowSpans &KeptBlur::Reblur(const RowSpans &changed)
+void KeptBlur::Reblur(const RowSpans &changed)
 {
     // the pixels of the plane the change reaches, in the planes' coordinates
     reach_.Reset(QRect(margin_, margin_, width_, height_));
     if (IsEmpty())
-        return reach_;
+        return;
     reach_.Add(changed, margin_, margin_);
     if (radius_ > 0) {
         // The passes of BlurFast in its order; each output changes only within its half-width of
-        // where its input changed. The bounds of the region are the plane's own, beyond which
-        // nothing is written, so the margins stay transparent.
+        // where its input changed. Each pair of passes, along the rows and down the columns, works
+        // over the change grown by its half-width both ways: more than the pass along the rows
+        // needs, and every plane holds the blur of the whole everywhere, so the pixels it works
+        // out again come out as they were. The bounds of the region are the plane's own, beyond
+        // which nothing is written, so the margins stay transparent.
         const int first = radius_ / 2, second = radius_ - first;
         int from = 0;
         if (first > 0) {
-            reach_.Grow(first, 0);
+            reach_.Grow(first, first);
             planes_[1].BoxPassFrom(planes_[0], first, false, reach_);
-            reach_.Grow(0, first);
             planes_[2].BoxPassFrom(planes_[1], first, true, reach_);
             from = 2;
         }
-        reach_.Grow(second, 0);
+        reach_.Grow(second, second);
         planes_[3].BoxPassFrom(planes_[from], second, false, reach_);
-        reach_.Grow(0, second);
         planes_[4].BoxPassFrom(planes_[3], second, true, reach_);
     }
-    reach_.Translate(-margin_, -margin_);
-    return reach_;
+}
+
+void KeptBlur::Reblur(const RowSpans &changed, RowSpans &into, QPoint at)
+{
+    Reblur(changed);
+    if (!IsEmpty())
+        into.Add(reach_, at.x() - margin_, at.y() - margin_);
 }
 
 } // namespace zorevik

@@ -29,9 +29,10 @@ public:
     // The same for a stroke of a layer moved by `shift`, as BlendStrokeLayer blends it.
     void BlendStrokeLayer(const StrokeLayer &layer, int stroke, QPoint shift, std::uint8_t alpha, const RowSpans &clip);
 
-    // Blurs again after the strokes changed inside `changed` only; gives the pixels of the blur
-    // that may have changed (kept here until the next call).
-    const RowSpans &Reblur(const RowSpans &changed);
+    // Blurs again after the strokes changed inside `changed` only.
+    void Reblur(const RowSpans &changed);
+    // The same, adding the pixels of the blur that may have changed, moved by `at`, to `into`.
+    void Reblur(const RowSpans &changed, RowSpans &into, QPoint at);
 
     // The blur, with Margin() transparent pixels round it: the plane's pixel (x, y) is the
     // picture's pixel (x + Margin(), y + Margin()).
@@ -42,7 +43,7 @@ private:
     int width_ = 0, height_ = 0, radius_ = 0, margin_ = 0;
     // the strokes; the first pass along the rows and down the columns; the second pass likewise
     AlphaPicture planes_[5];
-    RowSpans reach_;  // where the last blur changed
+    RowSpans reach_;  // where the passes work, in the planes' coordinates
 };
 
 } // namespace zorevik

@@ -428,7 +428,7 @@ void ClockFaceUpdater::Update(Picture &face, float T, const ClockFaceSources &so
         }
         if (!shadowChanged.IsEmpty()) {
             DrawShadowStrokes(k.shadow, k.layers, shadowChanged);
-            region.Add(k.shadow.Reblur(shadowChanged), 1, 1);
+            k.shadow.Reblur(shadowChanged, region, QPoint(1, 1));
         }
     } else {
         face = k.still;

@@ -69,7 +69,8 @@ TEST_P(KeptBlurRadii, StrokesChangedInRegionsBlurAsTheWholePlaneDoes)
         kept.Clear(changed);
         for (const SquareStroke &s : strokes)
             kept.BlendSquareStroke(s, 96, changed);
-        const RowSpans reach = kept.Reblur(changed);
+        RowSpans reach(QRect(0, 0, W, H));
+        kept.Reblur(changed, reach, QPoint(0, 0));
 
         const std::vector<std::uint8_t> now = Pixels(kept.Blurred(), kept.Margin());
         ASSERT_EQ(now, FreshBlur(strokes, radius)) << "step " << step;
