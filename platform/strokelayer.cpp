@@ -34,33 +34,38 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
     if (top > bottom)
         return;
     top_ = top;
+    // Each stroke's run on each of its rows (the lines start with none: from = to = 0).
     lines_.assign(static_cast<std::size_t>(bottom - top + 1), Line{});
-    int widest = 0;
-    for (int y = top; y <= bottom; ++y) {
-        Line &line = lines_[static_cast<std::size_t>(y - top)];
-        line.left = INT_MAX;
-        line.right = INT_MIN;
-        for (int s = 0; s < count_; ++s) {
+    auto line = [this, top](int y) -> Line & { return lines_[static_cast<std::size_t>(y - top)]; };
+    for (int s = 0; s < count_; ++s)
+        for (int y = rows[s].Top(); y <= rows[s].Bottom(); ++y) {
             int x0 = 0, x1 = -1;
-            if (y >= rows[s].Top() && y <= rows[s].Bottom() && rows[s].Row(y, x0, x1)) {
-                line.from[s] = x0;
-                line.to[s] = x1 + 1;
-                line.left = std::min(line.left, x0);
-                line.right = std::max(line.right, x1 + 1);
+            if (rows[s].Row(y, x0, x1)) {
+                line(y).from[s] = x0;
+                line(y).to[s] = x1 + 1;
             }
         }
-        if (line.left >= line.right)
-            line.left = line.right = 0;
-        widest = std::max(widest, line.right - line.left);
-    }
-    // Each stroke's coverage of each row it touches, from the row's left end (room past every run
+    // The run over them on each row, and where each stroke's coverage goes (room past every run
     // for the seven bytes CoverRun writes there and a group of eight read from its last pixels).
+    int widest = 0;
+    for (Line &l : lines_) {
+        l.left = INT_MAX;
+        l.right = INT_MIN;
+        for (int s = 0; s < count_; ++s)
+            if (l.from[s] < l.to[s]) {
+                l.left = std::min(l.left, l.from[s]);
+                l.right = std::max(l.right, l.to[s]);
+            }
+        if (l.left >= l.right)
+            l.left = l.right = 0;
+        widest = std::max(widest, l.right - l.left);
+    }
     const std::size_t stride = static_cast<std::size_t>((widest + 8 + 15) / 16 * 16);
     std::size_t size = 0;
-    for (Line &line : lines_)
+    for (Line &l : lines_)
         for (int s = 0; s < count_; ++s)
-            if (line.from[s] < line.to[s]) {
-                line.offset[s] = size;
+            if (l.from[s] < l.to[s]) {
+                l.offset[s] = size;
                 size += stride;
             }
     coverage_.assign(size, 0);
@@ -68,33 +73,27 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
     const QRect kept(bounds.left(), top, bounds.width(), bottom - top + 1);
     reach_.Reset(kept);
     reach_.Reserve(top, bottom);
+    for (int y = top; y <= bottom; ++y)
+        reach_.Add(y, line(y).left, line(y).right);
     firstReach_.Reset(kept);
     firstReach_.Reserve(rows[0].Top(), rows[0].Bottom());
-    // (the runs of each stroke's rows in turn, each stroke's coverage worked out at once)
+    // Each stroke's coverage of its runs, the runs of one stroke worked out at once.
     std::vector<CoverJob> &jobs = jobs_;
-    jobs.clear();
-    jobs.reserve(lines_.size() * static_cast<std::size_t>(count_));
-    int firstJob[kMaxStrokes + 1] = {};
+    static constexpr std::uint8_t kNone[8] = {};
     for (int s = 0; s < count_; ++s) {
-        firstJob[s] = static_cast<int>(jobs.size());
-        for (int y = top; y <= bottom; ++y) {
-            const Line &line = lines_[static_cast<std::size_t>(y - top)];
-            if (s == 0)
-                reach_.Add(y, line.left, line.right);
-            if (line.from[s] >= line.to[s])
+        jobs.clear();
+        for (int y = rows[s].Top(); y <= rows[s].Bottom(); ++y) {
+            const Line &l = line(y);
+            if (l.from[s] >= l.to[s])
                 continue;
             if (s == 0)
-                firstReach_.Add(y, line.from[s], line.to[s]);
-            jobs.push_back(CoverJob{y, line.from[s], line.to[s] - line.from[s],
-                                    &coverage_[line.offset[s]] + (line.from[s] - line.left)});
+                firstReach_.Add(y, l.from[s], l.to[s]);
+            jobs.push_back(CoverJob{y, l.from[s], l.to[s] - l.from[s], &coverage_[l.offset[s]] + (l.from[s] - l.left)});
         }
+        CoverRuns(rows[s], jobs.data(), static_cast<int>(jobs.size()));
+        for (const CoverJob &job : jobs)
+            std::copy_n(kNone, 7, job.coverage + job.count);  // the pixels past the stroke's own run
     }
-    firstJob[count_] = static_cast<int>(jobs.size());
-    static constexpr std::uint8_t kNone[8] = {};
-    for (int s = 0; s < count_; ++s)
-        CoverRuns(rows[s], jobs.data() + firstJob[s], firstJob[s + 1] - firstJob[s]);
-    for (const CoverJob &job : jobs)
-        std::copy_n(kNone, 7, job.coverage + job.count);  // the pixels past the stroke's own run
     jobs.clear();
 }
 
@@ -130,16 +129,22 @@ inline void BlendGroup(QRgb *p, const std::uint8_t *const coverage[], int at, __
 }
 #endif
 
+// A run of a row to blend: its first pixel, the coverage of each stroke reaching into it from
+// there (in their order) and its length.
+struct BlendJob {
+    QRgb *row;
+    const std::uint8_t *coverage[StrokeLayer::kMaxStrokes];
+    int strokes, count, room;
+};
+
 #if defined(ZOREVIK_PIXEL_AVX2)
-// Eight pixels at a time the same way, where the processor has AVX2: all `count` of them.
+// Eight pixels at a time the same way, where the processor has AVX2: all `count` of them. The
+// colour's lanes are made once for all the runs.
 template <int Strokes>
-__attribute__((target("avx2"))) int BlendGroupsOf8(QRgb *row, const std::uint8_t *const coverage[], int count,
-                                                   Rgba c)
+__attribute__((target("avx2"), always_inline)) inline void BlendGroupsOf8(QRgb *row, const std::uint8_t *const coverage[],
+                                                                         int count, __m256i colour, __m256i alpha)
 {
     const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
-    const __m256i colour = _mm256_setr_epi16(c.b, c.g, c.r, 255, c.b, c.g, c.r, 255, c.b, c.g, c.r, 255, c.b, c.g,
-                                             c.r, 255);
-    const __m256i alpha = _mm256_set1_epi16(c.a);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         std::uint64_t any = 0;
@@ -173,9 +178,23 @@ __attribute__((target("avx2"))) int BlendGroupsOf8(QRgb *row, const std::uint8_t
             high = _mm256_add_epi16(MulDiv255x16(colour, sHigh), MulDiv255x16(high, _mm256_sub_epi16(full, sHigh)));
         }
         _mm256_maskstore_epi32(reinterpret_cast<int *>(row + i), mask, _mm256_packus_epi16(low, high));
-        i = count;
     }
-    return i;
+}
+
+// Every job's run, eight pixels at a time.
+__attribute__((target("avx2"))) void BlendJobsAvx2(const BlendJob *jobs, int n, Rgba c)
+{
+    const __m256i colour = _mm256_setr_epi16(c.b, c.g, c.r, 255, c.b, c.g, c.r, 255, c.b, c.g, c.r, 255, c.b, c.g,
+                                             c.r, 255);
+    const __m256i alpha = _mm256_set1_epi16(c.a);
+    for (const BlendJob *job = jobs; job != jobs + n; ++job) {
+        switch (job->strokes) {
+        case 1: BlendGroupsOf8<1>(job->row, job->coverage, job->count, colour, alpha); break;
+        case 2: BlendGroupsOf8<2>(job->row, job->coverage, job->count, colour, alpha); break;
+        case 3: BlendGroupsOf8<3>(job->row, job->coverage, job->count, colour, alpha); break;
+        default: break;
+        }
+    }
 }
 #endif
 
@@ -183,15 +202,9 @@ __attribute__((target("avx2"))) int BlendGroupsOf8(QRgb *row, const std::uint8_t
 // past the run need not be 0 but is read for three bytes, and the row has `room` pixels from `row`
 // on.
 template <int Strokes>
-void BlendColourRunsOf(QRgb *row, const std::uint8_t *const coverage[], int count, Rgba c, int room, bool wide)
+void BlendColourRunsOf(QRgb *row, const std::uint8_t *const coverage[], int count, Rgba c, int room)
 {
     int i = 0;
-#if defined(ZOREVIK_PIXEL_AVX2)
-    if (wide)
-        i = BlendGroupsOf8<Strokes>(row, coverage, count, c);
-#else
-    (void)wide;
-#endif
 #if defined(__SSE2__)
     const __m128i colour = _mm_setr_epi16(c.b, c.g, c.r, 255, c.b, c.g, c.r, 255);
     const __m128i alpha = _mm_set1_epi16(c.a);
@@ -213,16 +226,17 @@ void BlendColourRunsOf(QRgb *row, const std::uint8_t *const coverage[], int coun
             row[i] = BlendColour(row[i], c, coverage[s][i]);
 }
 
-// (wide: the processor's eight-pixel steps may be taken)
-void BlendColourRuns(QRgb *row, const std::uint8_t *const coverage[], int strokes, int count, Rgba c, int room,
-                     bool wide)
+// Every job's run, four pixels at a time where the processor has SSE2.
+void BlendJobs(const BlendJob *jobs, int n, Rgba c)
 {
     static_assert(StrokeLayer::kMaxStrokes == 3);
-    switch (strokes) {
-    case 1: return BlendColourRunsOf<1>(row, coverage, count, c, room, wide);
-    case 2: return BlendColourRunsOf<2>(row, coverage, count, c, room, wide);
-    case 3: return BlendColourRunsOf<3>(row, coverage, count, c, room, wide);
-    default: return;
+    for (const BlendJob *job = jobs; job != jobs + n; ++job) {
+        switch (job->strokes) {
+        case 1: BlendColourRunsOf<1>(job->row, job->coverage, job->count, c, job->room); break;
+        case 2: BlendColourRunsOf<2>(job->row, job->coverage, job->count, c, job->room); break;
+        case 3: BlendColourRunsOf<3>(job->row, job->coverage, job->count, c, job->room); break;
+        default: break;
+        }
     }
 }
 
@@ -280,21 +294,45 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
     uchar *const bits = picture.Image().bits();
     const qsizetype stride = picture.Image().bytesPerLine();
     const bool wide = ProcessorHasAvx2();
-    const std::uint8_t *coverage[StrokeLayer::kMaxStrokes];
+    // The runs are gathered a batch at a time and blended together, so that the blend's lanes are
+    // made once per batch.
+    constexpr int kBatch = 64;
+    BlendJob jobs[kBatch];
+    int n = 0;
+    auto blend = [&] {
+#if defined(ZOREVIK_PIXEL_AVX2)
+        if (wide) {
+            BlendJobsAvx2(jobs, n, colour);
+            n = 0;
+            return;
+        }
+#else
+        (void)wide;
+#endif
+        BlendJobs(jobs, n, colour);
+        n = 0;
+    };
     for (int y = top; y <= bottom; ++y) {
         const StrokeLayer::Line &line = layer.lines_[static_cast<std::size_t>(y - layer.top_)];
         const int lo = std::max({clip.Left(y), line.left, 0}), hi = std::min({clip.Right(y), line.right, W});
         if (lo >= hi)
             continue;
         // only the strokes that reach into the run, in their order
-        int strokes = 0;
+        BlendJob &job = jobs[n];
+        job.strokes = 0;
         for (int s = 0; s < layer.count_; ++s)
             if (std::max(line.from[s], lo) < std::min(line.to[s], hi))
-                coverage[strokes++] = &layer.coverage_[line.offset[s]] + (lo - line.left);
-        if (strokes > 0)
-            BlendColourRuns(reinterpret_cast<QRgb *>(bits + y * stride) + lo, coverage, strokes, hi - lo, colour, W - lo,
-                            wide);
+                job.coverage[job.strokes++] = &layer.coverage_[line.offset[s]] + (lo - line.left);
+        if (job.strokes == 0)
+            continue;
+        job.row = reinterpret_cast<QRgb *>(bits + y * stride) + lo;
+        job.count = hi - lo;
+        job.room = W - lo;
+        if (++n == kBatch)
+            blend();
     }
+    if (n > 0)
+        blend();
 }
 
 void BlendStrokeLayer(AlphaPicture &plane, QPoint origin, const StrokeLayer &layer, int stroke, QPoint shift,
