@@ -127,10 +127,10 @@ void DrawGridView(QPainter &canvas, float scale)
     const TGridViewState &grid = GridViewState;
     const int designW = DesignGeometry[SorWidthEntry];
     const int designH = DesignGeometry[SorHeightEntry];
-    int x0 = grid.SorOffsetX + grid.SorDragDX +
-             static_cast<int>(Round(static_cast<float>(10 * designW) * scale / 9.0f));
-    int y0 = grid.SorOffsetY + grid.SorDragDY +
-             static_cast<int>(Round(static_cast<float>(designH) * 1.5f * scale));
+    const int x0 = grid.SorOffsetX + grid.SorDragDX +
+                   static_cast<int>(Round(static_cast<float>(10 * designW) * scale / 9.0f));
+    const int y0 = grid.SorOffsetY + grid.SorDragDY +
+                   static_cast<int>(Round(static_cast<float>(designH) * 1.5f * scale));
     const int viewW = Scaled(designW, scale);
     const int viewH = Scaled(designH, scale);
     const int viewX = Scaled(DesignGeometry[SorLeft], scale);
