@@ -59,7 +59,8 @@ __attribute__((target("avx2"))) inline __m256i PutShadowEight(__m256i p, const s
 }
 
 // Eight at a time the same way, where the processor has AVX2: all of them.
-__attribute__((target("avx2"))) int PutShadowEights(QRgb *d, const QRgb *s, const std::uint8_t *a, int count)
+__attribute__((target("avx2"), always_inline)) inline int PutShadowEights(QRgb *d, const QRgb *s, const std::uint8_t *a,
+                                                                         int count)
 {
     int i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -79,16 +80,27 @@ __attribute__((target("avx2"))) int PutShadowEights(QRgb *d, const QRgb *s, cons
 }
 #endif
 
-// (wide: the processor's eight-pixel steps may be taken)
-void PutShadowRun(QRgb *d, const QRgb *s, const std::uint8_t *a, int count, bool wide)
+// A run of a row to put the shadow over: its pixels, those under them and their alphas.
+struct PutJob {
+    QRgb *d;
+    const QRgb *s;
+    const std::uint8_t *a;
+    int count;
+};
+
+#if defined(ZOREVIK_PIXEL_AVX2)
+// Every job's run, eight pixels at a time.
+__attribute__((target("avx2"))) void PutShadowJobsAvx2(const PutJob *jobs, int n)
+{
+    for (const PutJob *job = jobs; job != jobs + n; ++job)
+        PutShadowEights(job->d, job->s, job->a, job->count);
+}
+#endif
+
+// Four pixels at a time where the processor has SSE2 (the eight-pixel steps go by PutShadowJobsAvx2).
+void PutShadowRun(QRgb *d, const QRgb *s, const std::uint8_t *a, int count)
 {
     int i = 0;
-#if defined(ZOREVIK_PIXEL_AVX2)
-    if (wide)
-        i = PutShadowEights(d, s, a, count);
-#else
-    (void)wide;
-#endif
 #if defined(__SSE2__)
     // its channels times 255 - a, and a added to its alpha
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
@@ -166,6 +178,24 @@ void Picture::PutShadowOver(const Picture &under, int x, int y, const AlphaPictu
     const uchar *const underBits = under.image_.constBits();
     const qsizetype underStride = under.image_.bytesPerLine();
     const bool wide = ProcessorHasAvx2();
+    // The shaded runs are gathered a batch at a time and put together.
+    constexpr int kBatch = 64;
+    PutJob jobs[kBatch];
+    int n = 0;
+    auto put = [&] {
+#if defined(ZOREVIK_PIXEL_AVX2)
+        if (wide) {
+            PutShadowJobsAvx2(jobs, n);
+            n = 0;
+            return;
+        }
+#else
+        (void)wide;
+#endif
+        for (int i = 0; i < n; ++i)
+            PutShadowRun(jobs[i].d, jobs[i].s, jobs[i].a, jobs[i].count);
+        n = 0;
+    };
     for (int row = std::max(area.top(), within.FirstRow()); row <= std::min(area.bottom(), within.LastRow()); ++row) {
         const int left = std::max(within.Left(row), area.left());
         const int right = std::min(within.Right(row), area.right() + 1);
@@ -181,9 +211,14 @@ void Picture::PutShadowOver(const Picture &under, int x, int y, const AlphaPictu
             std::copy(s + left, s + from, d + left);
         if (s != d && right > to)
             std::copy(s + to, s + right, d + to);
-        if (from < to)
-            PutShadowRun(d + from, s + from, shadow.Line(row - y) + (from - x), to - from, wide);
+        if (from < to) {
+            jobs[n++] = PutJob{d + from, s + from, shadow.Line(row - y) + (from - x), to - from};
+            if (n == kBatch)
+                put();
+        }
     }
+    if (n > 0)
+        put();
 }
 
 void Picture::CopyRegion(const Picture &source, const RowSpans &region)
