@@ -60,29 +60,12 @@ const std::string &LongestText()
     return *longest;
 }
 
-// One opaque copy of a picture of the window's size onto a canvas of that size: the reference.
-struct CopyReference {
-    CopyReference(int width, int height)
-        : picture(bench::LineAlignedPicture(width, height, RgbHex(0x806040))),
-          canvas(bench::LineAlignedImage(width, height)), painter(&canvas)
-    {
-    }
-    void operator()()
-    {
-        picture.Draw(painter, 0, 0, true);
-        benchmark::DoNotOptimize(canvas.constBits());
-    }
-    const Picture picture;
-    QImage canvas;
-    QPainter painter;
-};
-
 void BM_BuildInfoPictures(benchmark::State &state)
 {
     const int scale = static_cast<int>(state.range(0));
     ScaleTo(scale);
     const int width = ScrollScaled[0].Width();
-    CopyReference copy(width, 800 * scale);
+    bench::CopyReference copy(width, 800 * scale);
     state.counters["copies"] = bench::MedianRatioInTurns(
         state, 1,
         [&] {
@@ -113,7 +96,7 @@ void BM_PaintInfoWindow(benchmark::State &state)
     InfoViewState.InfoScrollY = InfoViewState.InfoMaxScroll / 2;
     InfoViewState.InfoHoverTicks = 3;
 
-    CopyReference copy(width, height);
+    bench::CopyReference copy(width, height);
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
     state.counters["copies"] = bench::MedianRatioInTurns(
         state, 4,

@@ -39,23 +39,6 @@ void ScaleTo(int scale)
     QCoreApplication::processEvents();
 }
 
-// One opaque copy of a picture onto a canvas of its size: the reference of the window's paints.
-struct CopyReference {
-    CopyReference(int width, int height)
-        : picture(bench::LineAlignedPicture(width, height, RgbHex(0x806040))),
-          canvas(bench::LineAlignedImage(width, height)), painter(&canvas)
-    {
-    }
-    void operator()()
-    {
-        picture.Draw(painter, 0, 0, true);
-        benchmark::DoNotOptimize(canvas.constBits());
-    }
-    const Picture picture;
-    QImage canvas;
-    QPainter painter;
-};
-
 // The face as the tick builds it, from a time whose hands lie on the diagonals on, each time half a
 // second later (a part lasts 37.5 s: the fine hand turns 4.8 degrees). The reference, one fill of
 // a picture of the face's size, takes half a microsecond: eight faces and eight fills take turns.
@@ -87,7 +70,7 @@ void BM_PaintMainWindow(benchmark::State &state)
     ScaleTo(scale);
     MainForm->Timer_2HzTimer();  // today is shown, the face and the grid are ready
     const int width = MainForm->width(), height = MainForm->height();
-    CopyReference copy(width, height);
+    bench::CopyReference copy(width, height);
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
     state.counters["copies"] = bench::MedianRatioInTurns(
         state, 4,
@@ -109,7 +92,7 @@ void BM_ClockTick(benchmark::State &state)
     const int scale = static_cast<int>(state.range(0));
     ScaleTo(scale);
     MainForm->Timer_2HzTimer();  // the first tick returns to today
-    CopyReference copy(MainForm->width(), MainForm->height());
+    bench::CopyReference copy(MainForm->width(), MainForm->height());
     state.counters["copies"] = bench::MedianRatioInTurns(state, 4, [] { MainForm->Timer_2HzTimer(); }, copy);
 }
 BENCHMARK(BM_ClockTick)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,4 @@
-// Pictures for the references the benchmarks compare against. A fill or a copy runs half again as
+// Pictures for the references the benchmarks compare against, and the copy most of them use. A fill or a copy runs half again as
 // fast on a buffer that starts on a 32-byte boundary as on one that does not, and the allocator
 // gives either; these start on a cache line, so the reference is the same in every run.
 #pragma once
@@ -7,6 +7,8 @@
 #include "platform/picture.h"
 
 #include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <new>
 
@@ -32,5 +34,23 @@ inline Picture LineAlignedPicture(int width, int height, Rgba fill)
     picture.Fill(fill);
     return picture;
 }
+
+// One opaque copy of a picture onto a canvas of its size, both on cache lines: the reference of
+// the window paints.
+struct CopyReference {
+    CopyReference(int width, int height)
+        : picture(LineAlignedPicture(width, height, RgbHex(0x806040))), canvas(LineAlignedImage(width, height)),
+          painter(&canvas)
+    {
+    }
+    void operator()()
+    {
+        picture.Draw(painter, 0, 0, true);
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+    const Picture picture;
+    QImage canvas;
+    QPainter painter;
+};
 
 }  // namespace zorevik::bench
