@@ -90,10 +90,46 @@ public:
         return x0 <= x1;
     }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Row() of the eight rows y .. y + 7 at once, where the processor has AVX2, with the same
+    // operations in the same order: bit i of the answer is Row(y + i, x0[i], x1[i]).
+    __attribute__((target("avx2"))) unsigned EightRows(int y, int x0[8], int x1[8]) const
+    {
+        const __m256 py = _mm256_sub_ps(
+            _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(y), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))),
+            _mm256_set1_ps(my));
+        __m256 lo = _mm256_set1_ps(static_cast<float>(left) - mx), hi = _mm256_set1_ps(static_cast<float>(right) - mx);
+        __m256 outside = _mm256_setzero_ps();
+        along.Narrow8(_mm256_mul_ps(py, _mm256_set1_ps(uy)), lo, hi, outside);
+        across.Narrow8(_mm256_mul_ps(py, _mm256_set1_ps(ux)), lo, hi, outside);
+        const __m256i vx0 = _mm256_max_epi32(_mm256_set1_epi32(left), Floor8(_mm256_add_ps(lo, _mm256_set1_ps(mx))));
+        const __m256i vx1 = _mm256_min_epi32(_mm256_set1_epi32(right), Ceil8(_mm256_add_ps(hi, _mm256_set1_ps(mx))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(x0), vx0);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(x1), vx1);
+        const __m256 none = _mm256_or_ps(_mm256_or_ps(outside, _mm256_cmp_ps(hi, lo, _CMP_LT_OQ)),
+                                         _mm256_castsi256_ps(_mm256_cmpgt_epi32(vx0, vx1)));
+        return static_cast<unsigned>(~_mm256_movemask_ps(none)) & 0xFFu;
+    }
+#endif
+
     float ux = 1.0f, uy = 0.0f, mx = 0.0f, my = 0.0f;
     float reachAlong = 0.0f, reachAcross = 0.0f;
 
 private:
+#if defined(__x86_64__) && defined(__GNUC__)
+    // FloorToInt and CeilToInt of eight floats.
+    __attribute__((target("avx2"))) static __m256i Floor8(__m256 v)
+    {
+        const __m256i i = _mm256_cvttps_epi32(v);
+        return _mm256_add_epi32(i, _mm256_castps_si256(_mm256_cmp_ps(_mm256_cvtepi32_ps(i), v, _CMP_GT_OQ)));
+    }
+    __attribute__((target("avx2"))) static __m256i Ceil8(__m256 v)
+    {
+        const __m256i i = _mm256_cvttps_epi32(v);
+        return _mm256_sub_epi32(i, _mm256_castps_si256(_mm256_cmp_ps(_mm256_cvtepi32_ps(i), v, _CMP_LT_OQ)));
+    }
+#endif
+
     // Each slab |a x + b| < h seen along a row narrows the run.
     struct Slab {
         float inverse = 0.0f, h = 0.0f;
@@ -108,6 +144,27 @@ private:
             lo = std::max(lo, std::min(t1, t2));
             hi = std::min(hi, std::max(t1, t2));
         }
+#if defined(__x86_64__) && defined(__GNUC__)
+        // The same for eight rows, those outside the slab marked in `outside`.
+        __attribute__((target("avx2"))) void Narrow8(__m256 b, __m256 &lo, __m256 &hi, __m256 &outside) const
+        {
+            const __m256 vh = _mm256_set1_ps(h);
+            if (inverse == 0.0f) {
+                const __m256 absB = _mm256_and_ps(b, _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF)));
+                outside = _mm256_or_ps(outside, _mm256_cmp_ps(absB, vh, _CMP_GE_OQ));
+                return;
+            }
+            const __m256 vi = _mm256_set1_ps(inverse);
+            const __m256 minusH = _mm256_xor_ps(vh, _mm256_castsi256_ps(_mm256_set1_epi32(INT_MIN)));
+            const __m256 t1 = _mm256_mul_ps(_mm256_sub_ps(minusH, b), vi);
+            const __m256 t2 = _mm256_mul_ps(_mm256_sub_ps(vh, b), vi);
+            // (std::max(a, b) is b only when a < b, as the blend below)
+            const __m256 low = _mm256_blendv_ps(t1, t2, _mm256_cmp_ps(t2, t1, _CMP_LT_OQ));
+            const __m256 high = _mm256_blendv_ps(t1, t2, _mm256_cmp_ps(t1, t2, _CMP_LT_OQ));
+            lo = _mm256_blendv_ps(lo, low, _mm256_cmp_ps(lo, low, _CMP_LT_OQ));
+            hi = _mm256_blendv_ps(hi, high, _mm256_cmp_ps(high, hi, _CMP_LT_OQ));
+        }
+#endif
     };
 
     int top = 0, bottom = -1, left = 0, right = -1;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace zorevik {
 
@@ -18,8 +19,6 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
 {
     count_ = static_cast<int>(std::min<std::size_t>(strokes.size(), kMaxStrokes));
     top_ = 0;
-    lines_.clear();
-    coverage_.clear();
     reach_.Reset(QRect());
     firstReach_.Reset(QRect());
     StrokeReachRows rows[kMaxStrokes];
@@ -31,70 +30,104 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
             bottom = std::max(bottom, rows[s].Bottom());
         }
     }
-    if (top > bottom)
+    if (top > bottom) {
+        lines_.clear();
+        coverage_.clear();
         return;
-    top_ = top;
-    // Each stroke's run on each of its rows (the lines start with none: from = to = 0).
-    lines_.assign(static_cast<std::size_t>(bottom - top + 1), Line{});
-    auto line = [this, top](int y) -> Line & { return lines_[static_cast<std::size_t>(y - top)]; };
-    for (int s = 0; s < count_; ++s)
-        for (int y = rows[s].Top(); y <= rows[s].Bottom(); ++y) {
-            int x0 = 0, x1 = -1;
-            if (rows[s].Row(y, x0, x1)) {
-                line(y).from[s] = x0;
-                line(y).to[s] = x1 + 1;
-            }
-        }
-    // The run over them on each row, and where each stroke's coverage goes (room past every run
-    // for the seven bytes CoverRun writes there and a group of eight read from its last pixels).
-    int widest = 0;
-    for (Line &l : lines_) {
-        l.left = INT_MAX;
-        l.right = INT_MIN;
-        for (int s = 0; s < count_; ++s)
-            if (l.from[s] < l.to[s]) {
-                l.left = std::min(l.left, l.from[s]);
-                l.right = std::max(l.right, l.to[s]);
-            }
-        if (l.left >= l.right)
-            l.left = l.right = 0;
-        widest = std::max(widest, l.right - l.left);
     }
-    const std::size_t stride = static_cast<std::size_t>((widest + 8 + 15) / 16 * 16);
-    std::size_t size = 0;
-    for (Line &l : lines_)
-        for (int s = 0; s < count_; ++s)
-            if (l.from[s] < l.to[s]) {
-                l.offset[s] = size;
-                size += stride;
+    top_ = top;
+    // Each stroke's run on each row and the run over them (every field of a line is set here, so
+    // the lines kept from an earlier layer are only written over).
+    const int count = count_;
+    lines_.resize(static_cast<std::size_t>(bottom - top + 1));
+    Line *const lines = lines_.data();
+    // (each stroke's rows first, eight at a time where the processor has AVX2)
+    const bool wide = ProcessorHasAvx2();
+    for (int s = 0; s < count; ++s) {
+        const StrokeReachRows &r = rows[s];
+        for (int y = top; y <= bottom; ++y)
+            if (y < r.Top() || y > r.Bottom())
+                lines[y - top].from[s] = lines[y - top].to[s] = 0;
+        int y = r.Top();
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (wide)
+            for (; y + 8 <= r.Bottom() + 1; y += 8) {
+                int x0[8], x1[8];
+                const unsigned touched = r.EightRows(y, x0, x1);
+                for (int i = 0; i < 8; ++i) {
+                    const bool on = (touched >> i) & 1u;
+                    lines[y + i - top].from[s] = on ? x0[i] : 0;
+                    lines[y + i - top].to[s] = on ? x1[i] + 1 : 0;
+                }
             }
-    coverage_.assign(size, 0);
-    // (the regions hold the strokes' rows only)
+#else
+        (void)wide;
+#endif
+        for (; y <= r.Bottom(); ++y) {
+            int x0 = 0, x1 = -1;
+            if (!r.Row(y, x0, x1))
+                x0 = 0, x1 = -1;
+            lines[y - top].from[s] = x0;
+            lines[y - top].to[s] = x1 + 1;
+        }
+    }
+    int widest = 0;
+    std::size_t runs = 0;
+    for (Line *l = lines; l != lines + (bottom - top + 1); ++l) {
+        int left = INT_MAX, right = INT_MIN;
+        for (int s = 0; s < count; ++s)
+            if (l->from[s] < l->to[s]) {
+                left = std::min(left, l->from[s]);
+                right = std::max(right, l->to[s]);
+                ++runs;
+            }
+        if (left >= right)
+            left = right = 0;
+        l->left = left;
+        l->right = right;
+        widest = std::max(widest, right - left);
+    }
+    // Where each stroke's coverage goes (room past every run for the seven bytes CoverRun writes
+    // there and a group of eight read from its last pixels), the regions, and the runs to cover,
+    // gathered stroke by stroke.
+    const std::size_t stride = static_cast<std::size_t>((widest + 8 + 15) / 16 * 16);
     const QRect kept(bounds.left(), top, bounds.width(), bottom - top + 1);
     reach_.Reset(kept);
     reach_.Reserve(top, bottom);
-    for (int y = top; y <= bottom; ++y)
-        reach_.Add(y, line(y).left, line(y).right);
     firstReach_.Reset(kept);
     firstReach_.Reserve(rows[0].Top(), rows[0].Bottom());
-    // Each stroke's coverage of its runs, the runs of one stroke worked out at once.
-    std::vector<CoverJob> &jobs = jobs_;
-    static constexpr std::uint8_t kNone[8] = {};
-    for (int s = 0; s < count_; ++s) {
-        jobs.clear();
-        for (int y = rows[s].Top(); y <= rows[s].Bottom(); ++y) {
-            const Line &l = line(y);
-            if (l.from[s] >= l.to[s])
+    const std::size_t rowsOf = lines_.size();
+    jobs_.resize(rowsOf * static_cast<std::size_t>(count));
+    CoverJob *const jobs = jobs_.data();
+    int jobsOf[kMaxStrokes] = {};
+    coverage_.assign(runs * stride, 0);  // (0 wherever a stroke does not reach)
+    std::uint8_t *const base = coverage_.data();
+    std::size_t offset = 0;
+    for (int y = top; y <= bottom; ++y) {
+        Line &l = lines[y - top];
+        if (l.left < l.right)
+            reach_.Add(y, l.left, l.right);
+        for (int s = 0; s < count; ++s) {
+            if (l.from[s] >= l.to[s]) {
+                l.offset[s] = 0;
                 continue;
-            if (s == 0)
-                firstReach_.Add(y, l.from[s], l.to[s]);
-            jobs.push_back(CoverJob{y, l.from[s], l.to[s] - l.from[s], &coverage_[l.offset[s]] + (l.from[s] - l.left)});
+            }
+            l.offset[s] = offset;
+            jobs[rowsOf * static_cast<std::size_t>(s) + static_cast<std::size_t>(jobsOf[s]++)] =
+                CoverJob{y, l.from[s], l.to[s] - l.from[s], base + offset + (l.from[s] - l.left)};
+            offset += stride;
         }
-        CoverRuns(rows[s], jobs.data(), static_cast<int>(jobs.size()));
-        for (const CoverJob &job : jobs)
-            std::copy_n(kNone, 7, job.coverage + job.count);  // the pixels past the stroke's own run
+        if (l.from[0] < l.to[0])
+            firstReach_.Add(y, l.from[0], l.to[0]);
     }
-    jobs.clear();
+    // Each stroke's coverage of its runs, the runs of one stroke worked out at once.
+    for (int s = 0; s < count; ++s) {
+        CoverJob *const first = jobs + rowsOf * static_cast<std::size_t>(s);
+        CoverRuns(rows[s], first, jobsOf[s]);
+        static constexpr std::uint8_t kNone[8] = {};
+        for (CoverJob *job = first; job != first + jobsOf[s]; ++job)
+            std::memcpy(job->coverage + job->count, kNone, 8);  // the pixels past the stroke's own run
+    }
 }
 
 namespace {
