@@ -45,9 +45,12 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
     const bool wide = ProcessorHasAvx2();
     for (int s = 0; s < count; ++s) {
         const StrokeReachRows &r = rows[s];
-        for (int y = top; y <= bottom; ++y)
-            if (y < r.Top() || y > r.Bottom())
-                lines[y - top].from[s] = lines[y - top].to[s] = 0;
+        // (the rows above and below its own, all of them for a stroke with none)
+        const int first = std::clamp(r.Top(), top, bottom + 1), last = std::clamp(r.Bottom(), first - 1, bottom);
+        for (int y = top; y < first; ++y)
+            lines[y - top].from[s] = lines[y - top].to[s] = 0;
+        for (int y = last + 1; y <= bottom; ++y)
+            lines[y - top].from[s] = lines[y - top].to[s] = 0;
         int y = r.Top();
 #if defined(__x86_64__) && defined(__GNUC__)
         if (wide)

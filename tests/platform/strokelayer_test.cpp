@@ -174,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{{{8, 50, 40, 50, 9}, {8, 50, 20, 50, 9}, {8, 50, 20, 50, 5}}, "a broad hand along a row"},
         LayerCase{{{30, 2, 30, 60, 3}}, "one stroke down a column"},
         LayerCase{{{1, 1, 20, 40, 7}, {58, 64, 40, 30, 4}}, "two strokes over the top left and bottom right edges"},
-        LayerCase{{{33, 33, 33, 33, 6}, {10, 20, 50, 21.5f, 2}}, "a point and a thin line half a pixel off"}),
+        LayerCase{{{33, 33, 33, 33, 6}, {10, 20, 50, 21.5f, 2}}, "a point and a thin line half a pixel off"},
+        LayerCase{{{30, 33, 52, 9, 5}, {200, 200, 240, 260, 5}, {52, 9, 48, 13, 1}},
+                  "a stroke off the canvas between two on it"}),
     [](const auto &info) { return ParamName(info.param.what); });
 
 TEST(StrokeLayer, WithNothingToDrawChangesNothing)
