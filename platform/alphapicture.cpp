@@ -315,6 +315,74 @@ __attribute__((target("avx2"))) void PassWithinAvx2(const std::uint8_t *in, std:
 }
 #endif
 
+#if defined(ZOREVIK_BOX_AVX2)
+// Thirty-two bytes at p widened into two registers of sixteen-bit lanes.
+__attribute__((target("avx2"))) inline void Widen32(const std::uint8_t *p, __m256i &low, __m256i &high)
+{
+    low = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+    high = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16)));
+}
+
+// Sums with the half window added, divided and packed back into thirty-two bytes.
+__attribute__((target("avx2"))) inline __m256i Divided32(__m256i low, __m256i high, const BoxAvx2 &box)
+{
+    low = _mm256_mulhi_epu16(low, box.reciprocal);
+    high = _mm256_mulhi_epu16(high, box.reciprocal);
+    return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+}
+
+// The pair of passes over a block of 32 columns: the pass along the rows row by row, then the
+// pass down the columns keeping the sums of its window, a row coming in and one going out at
+// each step.
+template <int Count>
+__attribute__((target("avx2"))) void PairBlockAvx2(const std::uint8_t *in, std::uint8_t *across, std::uint8_t *out,
+                                                   std::ptrdiff_t stride, int h, int x, int top, int bottom,
+                                                   const BoxAvx2 &box)
+{
+    const int window = 2 * h + 1;
+    for (int y = top; y <= bottom; ++y) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * stride + x;
+        Put32Avx2<Count>(across + at, in + at - h, 1, window, box);
+    }
+    __m256i low = box.half, high = box.half;
+    const std::uint8_t *row = across + static_cast<std::ptrdiff_t>(top - h) * stride + x;
+    for (int k = 0; k < 2 * h; ++k, row += stride) {
+        __m256i l, r;
+        Widen32(row, l, r);
+        low = _mm256_add_epi16(low, l);
+        high = _mm256_add_epi16(high, r);
+    }
+    // (row: the row coming in; gone: the one going out)
+    const std::uint8_t *gone = across + static_cast<std::ptrdiff_t>(top - h) * stride + x;
+    std::uint8_t *dst = out + static_cast<std::ptrdiff_t>(top) * stride + x;
+    for (int y = top; y <= bottom; ++y, row += stride, gone += stride, dst += stride) {
+        __m256i l, r;
+        Widen32(row, l, r);
+        low = _mm256_add_epi16(low, l);
+        high = _mm256_add_epi16(high, r);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst), Divided32(low, high, box));
+        Widen32(gone, l, r);
+        low = _mm256_sub_epi16(low, l);
+        high = _mm256_sub_epi16(high, r);
+    }
+}
+
+__attribute__((target("avx2"))) void PairBlockOfAvx2(const std::uint8_t *in, std::uint8_t *across, std::uint8_t *out,
+                                                     std::ptrdiff_t stride, int h, int x, int top, int bottom,
+                                                     const Divider &divide)
+{
+    const BoxAvx2 box{_mm256_set1_epi16(static_cast<short>(divide.half)),
+                      _mm256_set1_epi16(static_cast<short>(divide.reciprocal16))};
+    switch (2 * h + 1) {
+    case 3: return PairBlockAvx2<3>(in, across, out, stride, h, x, top, bottom, box);
+    case 5: return PairBlockAvx2<5>(in, across, out, stride, h, x, top, bottom, box);
+    case 7: return PairBlockAvx2<7>(in, across, out, stride, h, x, top, bottom, box);
+    case 9: return PairBlockAvx2<9>(in, across, out, stride, h, x, top, bottom, box);
+    default: return PairBlockAvx2<0>(in, across, out, stride, h, x, top, bottom, box);
+    }
+}
+#endif
+
 template <int Count>
 void PassWithinBest(const std::uint8_t *in, std::uint8_t *out, int stride, int h, bool columns,
                     const RowSpans &region, const Divider &divide)
@@ -482,6 +550,34 @@ void AlphaPicture::Clear(QPoint origin, const RowSpans &region)
 #endif
         std::fill_n(run, count, std::uint8_t{0});
     }
+}
+
+bool AlphaPicture::PairBlocksDone(int h)
+{
+#if defined(ZOREVIK_BOX_AVX2)
+    return h > 0 && h <= kMaxHalf && Vectorised(Divider(2 * h + 1)) && ProcessorHasAvx2();
+#else
+    (void)h;
+    return false;
+#endif
+}
+
+bool AlphaPicture::BoxPairBlock(const AlphaPicture &in, AlphaPicture &out, int h, int x, int top, int bottom)
+{
+#if defined(ZOREVIK_BOX_AVX2)
+    if (in.width_ != width_ || in.height_ != height_ || out.width_ != width_ || out.height_ != height_ ||
+        !PairBlocksDone(h))
+        return false;
+    const QRect inner = QRect(0, 0, width_, height_).adjusted(h, h, -h, -h);
+    if (top > bottom || !inner.contains(QRect(x, top, kPairBlock, bottom - top + 1)))
+        return false;
+    PairBlockOfAvx2(in.alpha_.data(), alpha_.data(), out.alpha_.data(), stride_, h, x, top, bottom,
+                    Divider(2 * h + 1));
+    return true;
+#else
+    (void)in, (void)out, (void)h, (void)x, (void)top, (void)bottom;
+    return false;
+#endif
 }
 
 void AlphaPicture::BoxPassFrom(const AlphaPicture &in, int h, bool columns, const RowSpans &region)

@@ -49,6 +49,18 @@ public:
     // as that). Pixels past a run but inside the bounds may be written too, with the pass's own
     // values there.
     void BoxPassFrom(const AlphaPicture &in, int h, bool columns, const RowSpans &region);
+    // The width of a block of BoxPairBlock.
+    static constexpr int kPairBlock = 32;
+    // Both box passes of half-width h over the 32 columns from x of the rows top .. bottom: along
+    // the rows from `in` into this plane, then down the columns from this plane into `out`, as
+    // BoxPassFrom of each over those pixels, the pass down the columns by running sums. The
+    // columns and rows lie inside the planes' bounds for h (BoxPassFrom's) and this plane holds
+    // the pass along the rows outside them. False, with nothing done, where the processor's steps
+    // cannot do it (PairBlocksDone(h) false) or the block does not lie inside.
+    bool BoxPairBlock(const AlphaPicture &in, AlphaPicture &out, int h, int x, int top, int bottom);
+    // Whether BoxPairBlock does blocks of half-width h on this processor (AVX2, and a window its
+    // steps divide exactly).
+    static bool PairBlocksDone(int h);
 
 private:
     std::size_t Offset(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_); }

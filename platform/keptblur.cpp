@@ -1,6 +1,7 @@
 #include "platform/keptblur.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace zorevik {
 
@@ -54,6 +55,8 @@ void KeptBlur::Reblur(const RowSpans &changed)
     if (IsEmpty())
         return;
     reach_.Add(changed, margin_, margin_);
+    if (radius_ > 0 && ReblurInBlocks())
+        return;
     if (radius_ > 0) {
         // The passes of BlurFast in its order; each output changes only within its half-width of
         // where its input changed. Each pair of passes, along the rows and down the columns, works
@@ -73,6 +76,60 @@ void KeptBlur::Reblur(const RowSpans &changed)
         planes_[3].BoxPassFrom(planes_[from], second, false, reach_);
         planes_[4].BoxPassFrom(planes_[3], second, true, reach_);
     }
+}
+
+bool KeptBlur::ReblurInBlocks()
+{
+    // Every pixel the change can reach through both pairs of passes, and the blocks of columns
+    // over it: each pass worked out again over the whole of a block on the rows where the reach
+    // crosses it. Over the pixels it does not change a pass comes out as it was, every plane
+    // holding the blur of the whole; the blocks stay inside the picture, so the margins stay
+    // transparent.
+    const int first = radius_ / 2, second = radius_ - first;
+    constexpr int kBlock = AlphaPicture::kPairBlock;
+    if (reach_.IsEmpty())
+        return true;
+    if (width_ < kBlock || (first > 0 && !AlphaPicture::PairBlocksDone(first)) || !AlphaPicture::PairBlocksDone(second))
+        return false;
+    reach_.Grow(first + second, first + second);
+    const QRect extent = reach_.Extent();
+    // The blocks of columns side by side from the reach's left end on, and the rows where the
+    // reach crosses each; a block reaching past the picture is worked where it ends on the
+    // picture's right end instead, over its rows and those of the block before it.
+    const int count = (extent.width() + kBlock - 1) / kBlock;
+    blockRows_.assign(static_cast<std::size_t>(count), {INT_MAX, INT_MIN});
+    for (int y = extent.top(); y <= extent.bottom(); ++y) {
+        const int left = reach_.Left(y), right = reach_.Right(y);
+        if (left >= right)
+            continue;
+        for (int b = (left - extent.left()) / kBlock; b <= (right - 1 - extent.left()) / kBlock; ++b) {
+            auto &rows = blockRows_[static_cast<std::size_t>(b)];
+            rows.first = std::min(rows.first, y);
+            rows.second = y;
+        }
+    }
+    const int rightmost = margin_ + width_ - kBlock;
+    auto blockLeft = [&](int b) { return std::min(extent.left() + b * kBlock, rightmost); };
+    if (count > 1 && extent.left() + (count - 1) * kBlock > rightmost) {
+        auto &last = blockRows_[static_cast<std::size_t>(count - 1)];
+        const auto &before = blockRows_[static_cast<std::size_t>(count - 2)];
+        last = {std::min(last.first, before.first), std::max(last.second, before.second)};
+    }
+    // (each pair over every block before the next pair reads across them; the first pair into
+    // planes 1 and 2, the second from the first's or the strokes into 3 and 4)
+    for (const int pair : {0, 1}) {
+        const int h = pair == 0 ? first : second;
+        if (h == 0)
+            continue;
+        const int from = pair == 0 ? 0 : (first > 0 ? 2 : 0);
+        AlphaPicture &across = planes_[2 * pair + 1], &out = planes_[2 * pair + 2];
+        for (int b = 0; b < count; ++b) {
+            const auto [top, bottom] = blockRows_[static_cast<std::size_t>(b)];
+            if (top <= bottom)
+                across.BoxPairBlock(planes_[from], out, h, blockLeft(b), top, bottom);
+        }
+    }
+    return true;
 }
 
 void KeptBlur::Reblur(const RowSpans &changed, RowSpans &into, QPoint at)

@@ -10,6 +10,8 @@
 #include "platform/strokelayer.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace zorevik {
 
@@ -40,10 +42,15 @@ public:
     int Margin() const { return margin_; }
 
 private:
+    // Reblur's passes over blocks of columns where the processor's steps do them (true), reach_
+    // then holding every pixel they may change.
+    bool ReblurInBlocks();
+
     int width_ = 0, height_ = 0, radius_ = 0, margin_ = 0;
     // the strokes; the first pass along the rows and down the columns; the second pass likewise
     AlphaPicture planes_[5];
     RowSpans reach_;  // where the passes work, in the planes' coordinates
+    std::vector<std::pair<int, int>> blockRows_;  // (kept for its memory)
 };
 
 } // namespace zorevik

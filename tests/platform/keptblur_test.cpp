@@ -3,6 +3,7 @@
 // it gives holds every pixel of the blur that changed.
 #include "platform/alphapicture.h"
 #include "platform/keptblur.h"
+#include "platform/picturecompose.h"
 #include "platform/rowspans.h"
 #include "platform/strokecoverage.h"
 
@@ -39,11 +40,27 @@ std::vector<std::uint8_t> FreshBlur(const std::vector<SquareStroke> &strokes, in
     return Pixels(plane, 0);
 }
 
-class KeptBlurRadii : public ::testing::TestWithParam<int> {};
+class KeptBlurRadii : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override { TakeNarrowSteps(false); }
+    void ChangesBlurAsTheWholePlane(int radius);
+};
 
+// Both with the widest steps the processor has (blocks of columns where it has AVX2) and with the
+// passes region by region.
 TEST_P(KeptBlurRadii, StrokesChangedInRegionsBlurAsTheWholePlaneDoes)
 {
-    const int radius = GetParam();
+    for (const bool narrow : {false, true}) {
+        SCOPED_TRACE(narrow ? "narrow steps" : "widest steps");
+        TakeNarrowSteps(narrow);
+        ChangesBlurAsTheWholePlane(GetParam());
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+void KeptBlurRadii::ChangesBlurAsTheWholePlane(int radius)
+{
     std::mt19937 random(static_cast<unsigned>(radius) + 11);
     // strokes that also reach over the plane's edges, where the blur meets nothing
     std::uniform_real_distribution<float> x(-6.0f, W + 6.0f), y(-6.0f, H + 6.0f), width(1.0f, 7.0f);
