@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -549,6 +550,19 @@ void AlphaPicture::Clear(QPoint origin, const RowSpans &region)
         }
 #endif
         std::fill_n(run, count, std::uint8_t{0});
+    }
+}
+
+void AlphaPicture::CopyRegion(const AlphaPicture &from, QPoint origin, const RowSpans &region)
+{
+    if (from.width_ != width_ || from.height_ != height_)
+        return;
+    const QRect area = region.Bounds() & QRect(origin, QSize(width_, height_));
+    for (int y = std::max(area.top(), region.FirstRow()); y <= std::min(area.bottom(), region.LastRow()); ++y) {
+        const int left = std::max(region.Left(y), area.left()), right = std::min(region.Right(y), area.right() + 1);
+        if (left < right)
+            std::memcpy(Line(y - origin.y()) + (left - origin.x()), from.Line(y - origin.y()) + (left - origin.x()),
+                        static_cast<std::size_t>(right - left));
     }
 }
 

@@ -42,6 +42,8 @@ public:
     // Makes the pixels of a region (canvas coordinates, this plane's pixel (0, 0) at `origin`)
     // transparent.
     void Clear(QPoint origin, const RowSpans &region);
+    // Copies the pixels of a region (the same coordinates) from a plane of the same size.
+    void CopyRegion(const AlphaPicture &from, QPoint origin, const RowSpans &region);
     // One box pass of BlurFast, of half-width h along the rows or down the columns, from a plane
     // of the same size into this one, worked out at the pixels of `region` (this plane's
     // coordinates) from `in` as it stands. The region's bounds lie at least h pixels inside the

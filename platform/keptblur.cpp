@@ -48,6 +48,47 @@ void KeptBlur::BlendStrokeLayer(const StrokeLayer &layer, int stroke, QPoint shi
         zorevik::BlendStrokeLayer(planes_[0], origin, layer, stroke, shift, alpha, clip.Cut(plane));
 }
 
+void KeptBlur::ClearUnder(const RowSpans &region)
+{
+    if (IsEmpty())
+        return;
+    if (under_.Width() == 0)
+        under_ = AlphaPicture(planes_[0].Width(), planes_[0].Height());
+    under_.Clear(QPoint(-margin_, -margin_), region);
+}
+
+void KeptBlur::BlendStrokeLayerUnder(const StrokeLayer &layer, int stroke, QPoint shift, std::uint8_t alpha,
+                                     const RowSpans &clip)
+{
+    if (IsEmpty())
+        return;
+    if (under_.Width() == 0)
+        under_ = AlphaPicture(planes_[0].Width(), planes_[0].Height());
+    // (as on the plane itself: nothing drawn into the margins)
+    const QRect plane(0, 0, width_, height_);
+    const QPoint origin(-margin_, -margin_);
+    if (plane.contains(clip.Bounds()))
+        zorevik::BlendStrokeLayer(under_, origin, layer, stroke, shift, alpha, clip);
+    else
+        zorevik::BlendStrokeLayer(under_, origin, layer, stroke, shift, alpha, clip.Cut(plane));
+}
+
+void KeptBlur::PutUnder(const RowSpans &region)
+{
+    if (IsEmpty())
+        return;
+    if (under_.Width() == 0) {
+        Clear(region);
+        return;
+    }
+    const QRect plane(0, 0, width_, height_);
+    const QPoint origin(-margin_, -margin_);
+    if (plane.contains(region.Bounds()))
+        planes_[0].CopyRegion(under_, origin, region);
+    else
+        planes_[0].CopyRegion(under_, origin, region.Cut(plane));
+}
+
 void KeptBlur::Reblur(const RowSpans &changed)
 {
     // the pixels of the plane the change reaches, in the planes' coordinates

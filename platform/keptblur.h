@@ -31,6 +31,17 @@ public:
     // The same for a stroke of a layer moved by `shift`, as BlendStrokeLayer blends it.
     void BlendStrokeLayer(const StrokeLayer &layer, int stroke, QPoint shift, std::uint8_t alpha, const RowSpans &clip);
 
+    // The strokes that lie under those drawn last may be kept in a plane of their own, so that
+    // when only the last ones change, what lies under them is copied back instead of drawn again.
+    // Clear and BlendStrokeLayer on that plane (made on first use; throws std::bad_alloc when there
+    // is no memory for it).
+    void ClearUnder(const RowSpans &region);
+    void BlendStrokeLayerUnder(const StrokeLayer &layer, int stroke, QPoint shift, std::uint8_t alpha,
+                               const RowSpans &clip);
+    // Puts the strokes kept under into the plane at the pixels of `region`, in place of what was
+    // there (transparent where none are kept).
+    void PutUnder(const RowSpans &region);
+
     // Blurs again after the strokes changed inside `changed` only.
     void Reblur(const RowSpans &changed);
     // The same, adding the pixels of the blur that may have changed, moved by `at`, to `into`.
@@ -49,6 +60,7 @@ private:
     int width_ = 0, height_ = 0, radius_ = 0, margin_ = 0;
     // the strokes; the first pass along the rows and down the columns; the second pass likewise
     AlphaPicture planes_[5];
+    AlphaPicture under_;  // the strokes kept under the last ones (empty until used)
     RowSpans reach_;  // where the passes work, in the planes' coordinates
     std::vector<std::pair<int, int>> blockRows_;  // (kept for its memory)
 };

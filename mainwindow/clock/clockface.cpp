@@ -291,12 +291,18 @@ Picture RenderStillFace(const ClockFaceSources &sources)
     return face;
 }
 
-// Draws the shadow's strokes of the three hands into the shadow plane, inside `region` only.
-void DrawShadowStrokes(KeptBlur &shadow, const StrokeLayer hands[3], const RowSpans &region)
+// Draws the shadow's strokes of the three hands into the shadow plane, inside `region` only. Those
+// of the hour and part hands, which move seldom, are kept under the fine hand's and drawn again
+// inside `under` only (a part of `region`); the rest of `region` takes them from there.
+void DrawShadowStrokes(KeptBlur &shadow, const StrokeLayer hands[3], const RowSpans &under, const RowSpans &region)
 {
-    shadow.Clear(region);
-    for (int k = 0; k < 3; ++k)
-        shadow.BlendStrokeLayer(hands[k], 0, QPoint(k, k), kShadow.a, region);
+    if (!under.IsEmpty()) {
+        shadow.ClearUnder(under);
+        for (int k = 0; k < 2; ++k)
+            shadow.BlendStrokeLayerUnder(hands[k], 0, QPoint(k, k), kShadow.a, under);
+    }
+    shadow.PutUnder(region);
+    shadow.BlendStrokeLayer(hands[2], 0, QPoint(2, 2), kShadow.a, region);
 }
 
 // Redraws the pixels of `region` of the face: the still face's, then the blurred shadow put at
@@ -321,7 +327,7 @@ KeptBlur WholeShadow(int W, int H, float scale, const StrokeLayer hands[3])
     try {
         KeptBlur shadow(W, H, BlurRadius(scale));
         const RowSpans whole = RowSpans::Whole(QRect(0, 0, W, H));
-        DrawShadowStrokes(shadow, hands, whole);
+        DrawShadowStrokes(shadow, hands, whole, whole);
         shadow.Reblur(whole);
         return shadow;
     } catch (const std::exception &) {
@@ -372,7 +378,7 @@ struct ClockFaceUpdater::Kept {
     HandStrokes hands[3]{};
     StrokeLayer layers[3];  // their strokes, with what each can change
     StrokeLayer spare;      // the memory of a layer given up, for the next one
-    RowSpans region, shadowChanged;  // (kept for their memory)
+    RowSpans region, shadowChanged, underChanged;  // (kept for their memory)
     KeptBlur shadow;     // the shadow plane of those hands, blurred
     qint64 face = 0;     // the cache key of the last face made, 0 for none
 };
@@ -414,8 +420,9 @@ void ClockFaceUpdater::Update(Picture &face, float T, const ClockFaceSources &so
     if (ours) {
         // Only the hands whose strokes changed: their strokes before and after, and the shadow
         // plane where their shadow's strokes were and are, blurred again where that reaches.
-        RowSpans &shadowChanged = k.shadowChanged;
+        RowSpans &shadowChanged = k.shadowChanged, &underChanged = k.underChanged;
         shadowChanged.Reset(whole);
+        underChanged.Reset(whole);
         for (int i = 0; i < 3; ++i) {
             if (SameStrokes(hands[i], k.hands[i]))
                 continue;
@@ -424,10 +431,14 @@ void ClockFaceUpdater::Update(Picture &face, float T, const ClockFaceSources &so
             region.Add(k.spare.Reach());
             shadowChanged.Add(k.layers[i].FirstReach(), i, i);  // the shadow plane hand i's shadow touches
             shadowChanged.Add(k.spare.FirstReach(), i, i);
+            if (i < 2) {  // (the shadows kept under the fine hand's)
+                underChanged.Add(k.layers[i].FirstReach(), i, i);
+                underChanged.Add(k.spare.FirstReach(), i, i);
+            }
             std::swap(k.layers[i], k.spare);
         }
         if (!shadowChanged.IsEmpty()) {
-            DrawShadowStrokes(k.shadow, k.layers, shadowChanged);
+            DrawShadowStrokes(k.shadow, k.layers, underChanged, shadowChanged);
             k.shadow.Reblur(shadowChanged, region, QPoint(1, 1));
         }
     } else {

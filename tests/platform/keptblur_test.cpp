@@ -6,6 +6,7 @@
 #include "platform/picturecompose.h"
 #include "platform/rowspans.h"
 #include "platform/strokecoverage.h"
+#include "platform/strokelayer.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,44 @@ void KeptBlurRadii::ChangesBlurAsTheWholePlane(int radius)
 }
 
 INSTANTIATE_TEST_SUITE_P(Radii, KeptBlurRadii, ::testing::Values(0, 1, 2, 3, 4, 5, 8));
+
+// Two strokes kept under a third: whichever moves, drawing again only the kept plane's change and
+// then the top stroke over the whole change gives the plane of all three drawn in their order.
+TEST(KeptBlurUnder, StrokesKeptUnderTheLastComeBackAsDrawnInOrder)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> x(-6.0f, W + 6.0f), y(-6.0f, H + 6.0f), width(1.0f, 7.0f);
+    auto randomStroke = [&] { return SquareStroke{x(random), y(random), x(random), y(random), width(random)}; };
+    std::vector<SquareStroke> strokes = {randomStroke(), randomStroke(), randomStroke()};
+    const QRect bounds(0, 0, W, H);
+    auto layerOf = [&](const SquareStroke &s) { return StrokeLayer({s}, bounds); };
+
+    constexpr int radius = 3;
+    KeptBlur kept(W, H, radius);
+    auto draw = [&](const RowSpans &under, const RowSpans &region) {
+        if (!under.IsEmpty()) {
+            kept.ClearUnder(under);
+            for (int k = 0; k < 2; ++k)
+                kept.BlendStrokeLayerUnder(layerOf(strokes[static_cast<std::size_t>(k)]), 0, QPoint(0, 0), 96, under);
+        }
+        kept.PutUnder(region);
+        kept.BlendStrokeLayer(layerOf(strokes[2]), 0, QPoint(0, 0), 96, region);
+        kept.Reblur(region);
+    };
+    const RowSpans whole = RowSpans::Whole(bounds);
+    draw(whole, whole);
+    ASSERT_EQ(Pixels(kept.Blurred(), kept.Margin()), FreshBlur(strokes, radius));
+
+    for (int step = 0; step < 30; ++step) {
+        // the top stroke moves on most steps, one of those under it on every third
+        const std::size_t which = step % 3 == 1 ? static_cast<std::size_t>(step / 3 % 2) : 2;
+        RowSpans changed = Reach(strokes[which]);
+        strokes[which] = randomStroke();
+        changed.Add(Reach(strokes[which]));
+        draw(which < 2 ? changed : RowSpans(bounds), changed);
+        ASSERT_EQ(Pixels(kept.Blurred(), kept.Margin()), FreshBlur(strokes, radius)) << "step " << step;
+    }
+}
 
 } // namespace
 } // namespace zorevik
