@@ -127,7 +127,9 @@ __attribute__((target("avx2"))) void BlendRowAvx2(QRgb *dst, const QRgb *src, in
 }
 
 const bool HasAvx2 = __builtin_cpu_supports("avx2");
-std::atomic<bool> NarrowSteps{false};
+const bool HasAvx512 =
+    __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+std::atomic<StepWidth> Steps{StepWidth::Widest};
 #endif
 
 template <BlendRounding R>
@@ -165,18 +167,27 @@ void BlendRowOf(QRgb *dst, const QRgb *src, int count)
 bool ProcessorHasAvx2()
 {
 #if defined(ZOREVIK_BLEND_AVX2)
-    return HasAvx2 && !NarrowSteps.load(std::memory_order_relaxed);
+    return HasAvx2 && Steps.load(std::memory_order_relaxed) != StepWidth::Narrow;
 #else
     return false;
 #endif
 }
 
-void TakeNarrowSteps(bool narrow)
+bool ProcessorHasAvx512()
 {
 #if defined(ZOREVIK_BLEND_AVX2)
-    NarrowSteps.store(narrow, std::memory_order_relaxed);
+    return HasAvx512 && Steps.load(std::memory_order_relaxed) == StepWidth::Widest;
 #else
-    (void)narrow;
+    return false;
+#endif
+}
+
+void TakeSteps(StepWidth width)
+{
+#if defined(ZOREVIK_BLEND_AVX2)
+    Steps.store(width, std::memory_order_relaxed);
+#else
+    (void)width;
 #endif
 }
 

@@ -26,8 +26,13 @@ void BlendRow(QRgb *dst, const QRgb *src, int count, BlendRounding rounding);
 
 // Whether the processor has AVX2: code built for it as well may take its wider steps.
 bool ProcessorHasAvx2();
-// While `narrow`, ProcessorHasAvx2() answers false: the tests check the narrower steps with it.
-void TakeNarrowSteps(bool narrow);
+// Whether it has AVX-512 (F, BW and VL), for steps twice as wide again.
+bool ProcessorHasAvx512();
+// How wide the steps may be: the processor's widest, AVX2 at most (ProcessorHasAvx512() answers
+// false) or neither (both answer false). The tests check each narrower way against the wider
+// with it.
+enum class StepWidth { Widest, Avx2, Narrow };
+void TakeSteps(StepWidth width);
 
 // Moves one vector of pixels, whatever the alignment.
 template <class Vector>

@@ -97,6 +97,36 @@ __attribute__((target("avx2"))) void PutShadowJobsAvx2(const PutJob *jobs, int n
 }
 #endif
 
+#if defined(ZOREVIK_PIXEL_AVX512)
+ZOREVIK_AVX512_CODE_BEGIN
+// Black at sixteen alphas over sixteen pixels, as PutShadowEight.
+ZOREVIK_AVX512 inline __m512i PutShadowSixteen(__m512i p, __m128i alphas)
+{
+    const __m512i zero = _mm512_setzero_si512(), full = _mm512_set1_epi16(255);
+    const __m512i alphaOnly = _mm512_set1_epi64(static_cast<long long>(0xFFFF000000000000ull));
+    __m512i aLow, aHigh;
+    PerChannel16(SixteenPairs(alphas), aLow, aHigh);
+    const __m512i low = _mm512_add_epi16(MulDiv255x32(_mm512_unpacklo_epi8(p, zero), _mm512_sub_epi16(full, aLow)),
+                                         _mm512_and_si512(aLow, alphaOnly));
+    const __m512i high = _mm512_add_epi16(MulDiv255x32(_mm512_unpackhi_epi8(p, zero), _mm512_sub_epi16(full, aHigh)),
+                                          _mm512_and_si512(aHigh, alphaOnly));
+    return _mm512_packus_epi16(low, high);
+}
+
+// Every job's run sixteen pixels at a time, where the processor has AVX-512, the last few under
+// a mask.
+ZOREVIK_AVX512 void PutShadowJobsAvx512(const PutJob *jobs, int n)
+{
+    for (const PutJob *job = jobs; job != jobs + n; ++job)
+        for (int i = 0; i < job->count; i += 16) {
+            const __mmask16 keep = FirstLanes16(job->count - i);
+            const __m512i p = _mm512_maskz_loadu_epi32(keep, job->s + i);
+            _mm512_mask_storeu_epi32(job->d + i, keep, PutShadowSixteen(p, _mm_maskz_loadu_epi8(keep, job->a + i)));
+        }
+}
+ZOREVIK_AVX512_CODE_END
+#endif
+
 // Four pixels at a time where the processor has SSE2 (the eight-pixel steps go by PutShadowJobsAvx2).
 void PutShadowRun(QRgb *d, const QRgb *s, const std::uint8_t *a, int count)
 {
@@ -177,12 +207,21 @@ void Picture::PutShadowOver(const Picture &under, int x, int y, const AlphaPictu
     // (under may be this picture: its rows are taken after this one's, which detached it)
     const uchar *const underBits = under.image_.constBits();
     const qsizetype underStride = under.image_.bytesPerLine();
-    const bool wide = ProcessorHasAvx2();
+    const bool wide = ProcessorHasAvx2(), widest = ProcessorHasAvx512();
     // The shaded runs are gathered a batch at a time and put together.
     constexpr int kBatch = 64;
     PutJob jobs[kBatch];
     int n = 0;
     auto put = [&] {
+#if defined(ZOREVIK_PIXEL_AVX512)
+        if (widest) {
+            PutShadowJobsAvx512(jobs, n);
+            n = 0;
+            return;
+        }
+#else
+        (void)widest;
+#endif
 #if defined(ZOREVIK_PIXEL_AVX2)
         if (wide) {
             PutShadowJobsAvx2(jobs, n);

@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace zorevik {
 
@@ -94,7 +97,6 @@ inline __m128i BlendBlackx8(__m128i d, __m128i cover, __m128i a)
 #endif
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
 #define ZOREVIK_PIXEL_AVX2 1
 
 // The same on sixteen lanes, for processors with AVX2 (the caller asks ProcessorHasAvx2()).
@@ -120,6 +122,43 @@ __attribute__((target("avx2"))) inline void PerChannel8(__m256i pairs, __m256i &
     low = _mm256_unpacklo_epi32(pairs, pairs);
     high = _mm256_unpackhi_epi32(pairs, pairs);
 }
+
+// The same on 32 lanes, for processors with AVX-512 (the caller asks ProcessorHasAvx512()): the
+// 512-bit unpacks pair the pixels within each 128 bits as the 256-bit ones do.
+#define ZOREVIK_PIXEL_AVX512 1
+#define ZOREVIK_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+// GCC 12 takes the undefined vectors its AVX-512 intrinsics start from for uninitialized ones; its
+// warning is turned off over the code that calls them.
+#define ZOREVIK_AVX512_CODE_BEGIN \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
+#define ZOREVIK_AVX512_CODE_END _Pragma("GCC diagnostic pop")
+ZOREVIK_AVX512_CODE_BEGIN
+
+ZOREVIK_AVX512 inline __m512i MulDiv255x32(__m512i x, __m512i y)
+{
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(x, y), _mm512_set1_epi16(128));
+    return _mm512_mulhi_epu16(t, _mm512_set1_epi16(257));
+}
+
+// Sixteen bytes, each in both sixteen-bit halves of its own 32-bit lane, as EightPairs.
+ZOREVIK_AVX512 inline __m512i SixteenPairs(__m128i bytes)
+{
+    const __m512i v = _mm512_maskz_cvtepu8_epi32(0xFFFF, bytes);
+    return _mm512_or_si512(v, _mm512_slli_epi32(v, 16));
+}
+
+ZOREVIK_AVX512 inline void PerChannel16(__m512i pairs, __m512i &low, __m512i &high)
+{
+    low = _mm512_unpacklo_epi32(pairs, pairs);
+    high = _mm512_unpackhi_epi32(pairs, pairs);
+}
+
+// The first `count` of sixteen lanes (all of them for 16 or more).
+ZOREVIK_AVX512 inline __mmask16 FirstLanes16(int count)
+{
+    return count >= 16 ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << std::max(count, 0)) - 1u);
+}
+ZOREVIK_AVX512_CODE_END
 #endif
 
 } // namespace zorevik

@@ -6,6 +6,7 @@
 
 #include "platform/picture.h"
 #include "platform/picturecompose.h"
+#include "platform/pixelblend.h"
 #include "platform/rowspans.h"
 
 #include <QRect>
@@ -222,6 +223,40 @@ __attribute__((target("avx2"))) inline void CoverEights(const StrokeReachRows &r
 }
 #endif
 
+#if defined(ZOREVIK_PIXEL_AVX512)
+ZOREVIK_AVX512_CODE_BEGIN
+// The same sixteen pixels at a time where the processor has AVX-512, writing no byte past a run.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) inline void CoverSixteens(const StrokeReachRows &reach,
+                                                                              const CoverJob *jobs, int n)
+{
+    const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512 vux = _mm512_set1_ps(reach.ux), vuy = _mm512_set1_ps(reach.uy), vmx = _mm512_set1_ps(reach.mx);
+    const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps();
+    const __m512 vAlong = _mm512_set1_ps(reach.reachAlong), vAcross = _mm512_set1_ps(reach.reachAcross);
+    const __m512i absMask = _mm512_set1_epi32(0x7FFFFFFF);
+    const __m512 scale = _mm512_set1_ps(255.0f), halfUnit = _mm512_set1_ps(0.5f);
+    for (const CoverJob *job = jobs; job != jobs + n; ++job) {
+        const __m512 vpy = _mm512_set1_ps(static_cast<float>(job->y) - reach.my);
+        for (int i = 0; i < job->count; i += 16) {
+            const __m512 x = _mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(job->start + i), steps));
+            const __m512 px = _mm512_sub_ps(x, vmx);
+            const __m512 a = _mm512_sub_ps(vAlong, _mm512_castsi512_ps(_mm512_and_si512(
+                                              _mm512_castps_si512(_mm512_add_ps(_mm512_mul_ps(px, vux), _mm512_mul_ps(vpy, vuy))), absMask)));
+            const __m512 c = _mm512_sub_ps(vAcross, _mm512_castsi512_ps(_mm512_and_si512(
+                                              _mm512_castps_si512(_mm512_sub_ps(_mm512_mul_ps(vpy, vux), _mm512_mul_ps(px, vuy))), absMask)));
+            const __m512 cover = _mm512_mul_ps(_mm512_max_ps(_mm512_min_ps(a, one), zero),
+                                               _mm512_max_ps(_mm512_min_ps(c, one), zero));
+            const __m512i bytes = _mm512_cvttps_epi32(_mm512_add_ps(_mm512_mul_ps(cover, scale), halfUnit));
+            const int left = job->count - i;
+            const __mmask16 keep =
+                left >= 16 ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << left) - 1u);
+            _mm_mask_storeu_epi8(job->coverage + i, keep, _mm512_cvtepi32_epi8(bytes));
+        }
+    }
+}
+ZOREVIK_AVX512_CODE_END
+#endif
+
 // The coverage of the pixels start .. start + count - 1 of row y by the stroke `reach` was made
 // for, into coverage[0 .. count - 1]; up to seven bytes past them are written too (with the
 // coverage of the pixels there, which may lie outside the stroke's reach).
@@ -231,7 +266,12 @@ inline void CoverRun(const StrokeReachRows &reach, int y, int start, int count, 
     const float reachAlong = reach.reachAlong, reachAcross = reach.reachAcross;
     const float py = static_cast<float>(y) - reach.my;
     int i = 0;
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(ZOREVIK_PIXEL_AVX512)
+    if (count >= 8 && ProcessorHasAvx512()) {
+        const CoverJob job{y, start, count, coverage};
+        CoverSixteens(reach, &job, 1);
+        return;
+    }
     if (count >= 8 && ProcessorHasAvx2()) {
         const CoverJob job{y, start, count, coverage};
         CoverEights(reach, &job, 1);
@@ -275,6 +315,10 @@ inline void CoverRun(const StrokeReachRows &reach, int y, int start, int count, 
 inline void CoverRuns(const StrokeReachRows &reach, const CoverJob *jobs, int n)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
+    if (ProcessorHasAvx512()) {
+        CoverSixteens(reach, jobs, n);
+        return;
+    }
     if (ProcessorHasAvx2()) {
         CoverEights(reach, jobs, n);
         return;

@@ -234,6 +234,54 @@ __attribute__((target("avx2"))) void BlendJobsAvx2(const BlendJob *jobs, int n, 
 }
 #endif
 
+#if defined(ZOREVIK_PIXEL_AVX512)
+ZOREVIK_AVX512_CODE_BEGIN
+// Sixteen pixels at a time the same way, where the processor has AVX-512, the last few under a
+// mask (their coverage past the run not taken).
+template <int Strokes>
+ZOREVIK_AVX512 __attribute__((always_inline)) inline void BlendGroupsOf16(QRgb *row, const std::uint8_t *const coverage[],
+                                                                         int count, __m512i colour, __m512i alpha)
+{
+    const __m512i zero = _mm512_setzero_si512(), full = _mm512_set1_epi16(255);
+    for (int i = 0; i < count; i += 16) {
+        const __mmask16 keep = FirstLanes16(count - i);
+        __m128i cover[Strokes];
+        __m128i any = _mm_setzero_si128();
+        for (int s = 0; s < Strokes; ++s) {
+            cover[s] = _mm_maskz_loadu_epi8(keep, coverage[s] + i);
+            any = _mm_or_si128(any, cover[s]);
+        }
+        if (_mm_test_all_zeros(any, any))
+            continue;
+        const __m512i d = _mm512_maskz_loadu_epi32(keep, row + i);
+        __m512i low = _mm512_unpacklo_epi8(d, zero), high = _mm512_unpackhi_epi8(d, zero);
+        for (int s = 0; s < Strokes; ++s) {
+            __m512i sLow, sHigh;
+            PerChannel16(MulDiv255x32(alpha, SixteenPairs(cover[s])), sLow, sHigh);
+            low = _mm512_add_epi16(MulDiv255x32(colour, sLow), MulDiv255x32(low, _mm512_sub_epi16(full, sLow)));
+            high = _mm512_add_epi16(MulDiv255x32(colour, sHigh), MulDiv255x32(high, _mm512_sub_epi16(full, sHigh)));
+        }
+        _mm512_mask_storeu_epi32(row + i, keep, _mm512_packus_epi16(low, high));
+    }
+}
+
+ZOREVIK_AVX512 void BlendJobsAvx512(const BlendJob *jobs, int n, Rgba c)
+{
+    const __m512i colour = _mm512_set1_epi64(static_cast<long long>(
+        std::uint64_t{c.b} | std::uint64_t{c.g} << 16 | std::uint64_t{c.r} << 32 | std::uint64_t{255} << 48));
+    const __m512i alpha = _mm512_set1_epi16(c.a);
+    for (const BlendJob *job = jobs; job != jobs + n; ++job) {
+        switch (job->strokes) {
+        case 1: BlendGroupsOf16<1>(job->row, job->coverage, job->count, colour, alpha); break;
+        case 2: BlendGroupsOf16<2>(job->row, job->coverage, job->count, colour, alpha); break;
+        case 3: BlendGroupsOf16<3>(job->row, job->coverage, job->count, colour, alpha); break;
+        default: break;
+        }
+    }
+}
+ZOREVIK_AVX512_CODE_END
+#endif
+
 // Blends colour c onto `count` pixels by the coverages of `Strokes` strokes in turn; the coverage
 // past the run need not be 0 but is read for three bytes, and the row has `room` pixels from `row`
 // on.
@@ -329,13 +377,22 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
         return;
     uchar *const bits = picture.Image().bits();
     const qsizetype stride = picture.Image().bytesPerLine();
-    const bool wide = ProcessorHasAvx2();
+    const bool wide = ProcessorHasAvx2(), widest = ProcessorHasAvx512();
     // The runs are gathered a batch at a time and blended together, so that the blend's lanes are
     // made once per batch.
     constexpr int kBatch = 64;
     BlendJob jobs[kBatch];
     int n = 0;
     auto blend = [&] {
+#if defined(ZOREVIK_PIXEL_AVX512)
+        if (widest) {
+            BlendJobsAvx512(jobs, n, colour);
+            n = 0;
+            return;
+        }
+#else
+        (void)widest;
+#endif
 #if defined(ZOREVIK_PIXEL_AVX2)
         if (wide) {
             BlendJobsAvx2(jobs, n, colour);

@@ -43,7 +43,7 @@ std::vector<std::uint8_t> FreshBlur(const std::vector<SquareStroke> &strokes, in
 
 class KeptBlurRadii : public ::testing::TestWithParam<int> {
 protected:
-    void TearDown() override { TakeNarrowSteps(false); }
+    void TearDown() override { TakeSteps(StepWidth::Widest); }
     void ChangesBlurAsTheWholePlane(int radius);
 };
 
@@ -51,9 +51,9 @@ protected:
 // passes region by region.
 TEST_P(KeptBlurRadii, StrokesChangedInRegionsBlurAsTheWholePlaneDoes)
 {
-    for (const bool narrow : {false, true}) {
-        SCOPED_TRACE(narrow ? "narrow steps" : "widest steps");
-        TakeNarrowSteps(narrow);
+    for (const StepWidth width : {StepWidth::Widest, StepWidth::Avx2, StepWidth::Narrow}) {
+        SCOPED_TRACE(width == StepWidth::Widest ? "widest steps" : width == StepWidth::Avx2 ? "AVX2 steps" : "narrow steps");
+        TakeSteps(width);
         ChangesBlurAsTheWholePlane(GetParam());
         if (HasFatalFailure())
             return;

@@ -132,8 +132,10 @@ TEST(PictureStroke, ShadowPutIsPutImageOfTheBlackPicture)
     within.Add(5, 0, 30);
     Picture expected = base, other(23, 17, RgbHex(0x123456, 200));
     expected.PutImage(2, 1, black);
-    for (const bool narrow : {false, true}) {  // the widest steps the processor has, and narrower
-        TakeNarrowSteps(narrow);
+    // the widest steps the processor has, and narrower
+    for (const StepWidth width : {StepWidth::Widest, StepWidth::Avx2, StepWidth::Narrow}) {
+        TakeSteps(width);
+        const char *steps = width == StepWidth::Widest ? "widest steps" : width == StepWidth::Avx2 ? "AVX2 steps" : "narrow steps";
         Picture put = base;
         put.PutShadow(2, 1, shadow, within);
         // put over another picture's pixels: the region takes them with the shadow, the rest stays
@@ -146,10 +148,10 @@ TEST(PictureStroke, ShadowPutIsPutImageOfTheBlackPicture)
                 differ += put.Row(y)[x] != (inside ? expected : base).Row(y)[x];
                 differOver += over.Row(y)[x] != (inside ? expected : other).Row(y)[x];
             }
-        EXPECT_EQ(differ, 0) << (narrow ? "narrow steps" : "");
-        EXPECT_EQ(differOver, 0) << (narrow ? "narrow steps" : "");
+        EXPECT_EQ(differ, 0) << steps;
+        EXPECT_EQ(differOver, 0) << steps;
     }
-    TakeNarrowSteps(false);
+    TakeSteps(StepWidth::Widest);
 }
 
 // A stroke clipped to a region gives the region's pixels of the stroke drawn whole and leaves

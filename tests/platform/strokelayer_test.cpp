@@ -83,27 +83,32 @@ RowSpans Clip(bool whole)
 
 class StrokeLayers : public ::testing::TestWithParam<LayerCase> {};
 
-// Both the widest steps the processor has and the narrower ones.
+// Every width of steps the processor has (AVX-512, AVX2, the narrower ones).
 class EachStepWidth {
 public:
-    ~EachStepWidth() { TakeNarrowSteps(false); }
-    static constexpr bool kNarrow[] = {false, true};
+    ~EachStepWidth() { TakeSteps(StepWidth::Widest); }
+    static constexpr StepWidth kWidths[] = {StepWidth::Widest, StepWidth::Avx2, StepWidth::Narrow};
 };
+
+const char *NameOf(StepWidth width)
+{
+    return width == StepWidth::Widest ? ", widest steps" : width == StepWidth::Avx2 ? ", AVX2 steps" : ", narrow steps";
+}
 
 TEST_P(StrokeLayers, BlendedIsEachStrokeBlendedInTurn)
 {
     const auto &strokes = GetParam().strokes;
     const Rgba colour = RgbHex(0xFF7F00, 63);
     const EachStepWidth widths;
-    for (const bool narrow : EachStepWidth::kNarrow)
+    for (const StepWidth width : EachStepWidth::kWidths)
     for (const bool whole : {true, false}) {
         const RowSpans clip = Clip(whole);
         Picture expected = Busy(), blended = Busy();
         const Picture before = Busy();
-        TakeNarrowSteps(true);  // the strokes drawn one by one the plainest way
+        TakeSteps(StepWidth::Narrow);  // the strokes drawn one by one the plainest way
         for (const SquareStroke &s : strokes)
             expected.BlendSquareStroke(s, colour, clip);
-        TakeNarrowSteps(narrow);
+        TakeSteps(width);
         const StrokeLayer layer = LayerOf(strokes, QRect(-2, -2, W + 2, H + 2));
         BlendStrokeLayer(blended, layer, colour, clip);
         // a layer that held longer and broader strokes before
@@ -121,7 +126,7 @@ TEST_P(StrokeLayers, BlendedIsEachStrokeBlendedInTurn)
                 changed += change;
                 outsideReach += change && (x < layer.Reach().Left(y) || x >= layer.Reach().Right(y));
             }
-        EXPECT_EQ(differ, 0) << (whole ? "whole" : "uneven region") << (narrow ? ", narrow steps" : "");
+        EXPECT_EQ(differ, 0) << (whole ? "whole" : "uneven region") << NameOf(width);
         EXPECT_GT(changed, 0) << "the strokes are drawn";
         EXPECT_EQ(outsideReach, 0);
     }
@@ -135,7 +140,7 @@ TEST_P(StrokeLayers, FirstStrokeMovedOntoAPlaneIsTheMovedStroke)
     const int margin = 3;
     const QPoint origin(-margin, -margin);
     const EachStepWidth widths;
-    for (const bool narrow : EachStepWidth::kNarrow)
+    for (const StepWidth width : EachStepWidth::kWidths)
     for (const QPoint shift : {QPoint(0, 0), QPoint(1, 1), QPoint(2, 2), QPoint(2, -1)}) {
         for (const bool whole : {true, false}) {
             const RowSpans clip = Clip(whole);
@@ -146,9 +151,9 @@ TEST_P(StrokeLayers, FirstStrokeMovedOntoAPlaneIsTheMovedStroke)
             moved.x2 += static_cast<float>(shift.x());
             moved.y1 += static_cast<float>(shift.y());
             moved.y2 += static_cast<float>(shift.y());
-            TakeNarrowSteps(true);
+            TakeSteps(StepWidth::Narrow);
             expected.BlendSquareStroke(moved, 96, origin, clip);
-            TakeNarrowSteps(narrow);
+            TakeSteps(width);
             const StrokeLayer layer = LayerOf(strokes, QRect(-2, -2, W + 2, H + 2));
             BlendStrokeLayer(blended, origin, layer, 0, shift, 96, clip);
             int differ = 0, outsideReach = 0;
@@ -162,7 +167,7 @@ TEST_P(StrokeLayers, FirstStrokeMovedOntoAPlaneIsTheMovedStroke)
                 }
             EXPECT_EQ(outsideReach, 0);
             EXPECT_EQ(differ, 0) << "moved by " << shift.x() << ", " << shift.y()
-                                 << (whole ? ", whole" : ", uneven region") << (narrow ? ", narrow steps" : "");
+                                 << (whole ? ", whole" : ", uneven region") << NameOf(width);
         }
     }
 }
