@@ -560,9 +560,23 @@ void AlphaPicture::CopyRegion(const AlphaPicture &from, QPoint origin, const Row
     const QRect area = region.Bounds() & QRect(origin, QSize(width_, height_));
     for (int y = std::max(area.top(), region.FirstRow()); y <= std::min(area.bottom(), region.LastRow()); ++y) {
         const int left = std::max(region.Left(y), area.left()), right = std::min(region.Right(y), area.right() + 1);
-        if (left < right)
-            std::memcpy(Line(y - origin.y()) + (left - origin.x()), from.Line(y - origin.y()) + (left - origin.x()),
-                        static_cast<std::size_t>(right - left));
+        if (left >= right)
+            continue;
+        std::uint8_t *run = Line(y - origin.y()) + (left - origin.x());
+        const std::uint8_t *source = from.Line(y - origin.y()) + (left - origin.x());
+        const int count = right - left;
+#if defined(__SSE2__)
+        if (count >= 16) {
+            // sixteen at a time, the last sixteen ending on the run's last byte
+            for (int i = 0; i + 16 < count; i += 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(run + i),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(run + count - 16),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + count - 16)));
+            continue;
+        }
+#endif
+        std::memcpy(run, source, static_cast<std::size_t>(count));
     }
 }
 

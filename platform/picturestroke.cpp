@@ -236,8 +236,9 @@ void Picture::PutShadowOver(const Picture &under, int x, int y, const AlphaPictu
         n = 0;
     };
     for (int row = std::max(area.top(), within.FirstRow()); row <= std::min(area.bottom(), within.LastRow()); ++row) {
-        const int left = std::max(within.Left(row), area.left());
-        const int right = std::min(within.Right(row), area.right() + 1);
+        const RowSpans::Run &run = within.StoredRun(row);
+        const int left = std::max(run.left, area.left());
+        const int right = std::min(run.right, area.right() + 1);
         if (left >= right)
             continue;
         QRgb *d = reinterpret_cast<QRgb *>(bits + row * stride);

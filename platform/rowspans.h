@@ -36,6 +36,12 @@ public:
     // The rows that may hold runs: every other row is empty.
     int FirstRow() const { return first_; }
     int LastRow() const { return last_; }
+    // The run of row y for a row from FirstRow() to LastRow(), without looking whether it is one
+    // (for walking those rows).
+    struct Run {
+        int left, right;
+    };
+    const Run &StoredRun(int y) const { return runs_[Index(y)]; }
     // The rectangle round every run, empty for an empty region.
     QRect Extent() const;
 
@@ -71,10 +77,6 @@ private:
     // An empty row holds these, so that widening a row is a minimum and a maximum whether it was
     // empty or not; far enough from int's ends that moving it keeps it empty.
     static constexpr int kNoLeft = INT_MAX / 2, kNoRight = INT_MIN / 2;
-
-    struct Run {
-        int left, right;
-    };
 
     bool Stored(int y) const { return y >= first_ && y <= last_; }
     // Add for a row not stored yet or a run reaching past the bounds.

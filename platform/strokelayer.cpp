@@ -407,15 +407,18 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
     };
     for (int y = top; y <= bottom; ++y) {
         const StrokeLayer::Line &line = layer.lines_[static_cast<std::size_t>(y - layer.top_)];
-        const int lo = std::max({clip.Left(y), line.left, 0}), hi = std::min({clip.Right(y), line.right, W});
+        const RowSpans::Run &run = clip.StoredRun(y);
+        const int lo = std::max({run.left, line.left, 0}), hi = std::min({run.right, line.right, W});
         if (lo >= hi)
             continue;
-        // only the strokes that reach into the run, in their order
+        // only the strokes that reach into the run, in their order (each pointer written and
+        // counted if it does: whether a stroke reaches is no pattern to predict)
         BlendJob &job = jobs[n];
         job.strokes = 0;
-        for (int s = 0; s < layer.count_; ++s)
-            if (std::max(line.from[s], lo) < std::min(line.to[s], hi))
-                job.coverage[job.strokes++] = &layer.coverage_[line.offset[s]] + (lo - line.left);
+        for (int s = 0; s < layer.count_; ++s) {
+            job.coverage[job.strokes] = &layer.coverage_[line.offset[s]] + (lo - line.left);
+            job.strokes += static_cast<int>(std::max(line.from[s], lo) < std::min(line.to[s], hi));
+        }
         if (job.strokes == 0)
             continue;
         job.row = reinterpret_cast<QRgb *>(bits + y * stride) + lo;
@@ -442,7 +445,8 @@ void BlendStrokeLayer(AlphaPicture &plane, QPoint origin, const StrokeLayer &lay
     for (int y = top; y <= bottom; ++y) {
         const StrokeLayer::Line &line = layer.lines_[static_cast<std::size_t>(y - shift.y() - layer.top_)];
         const int from = line.from[stroke] + shift.x(), to = line.to[stroke] + shift.x();
-        const int lo = std::max({clip.Left(y), from, area.left()}), hi = std::min({clip.Right(y), to, area.right() + 1});
+        const RowSpans::Run &run = clip.StoredRun(y);
+        const int lo = std::max({run.left, from, area.left()}), hi = std::min({run.right, to, area.right() + 1});
         if (lo >= hi)
             continue;
         BlendBlackRunOf(plane.Line(y - origin.y()) + (lo - origin.x()),
