@@ -384,6 +384,89 @@ __attribute__((target("avx2"))) void PairBlockOfAvx2(const std::uint8_t *in, std
 }
 #endif
 
+#if defined(ZOREVIK_BOX_AVX2) && defined(ZOREVIK_PIXEL_AVX512)
+ZOREVIK_AVX512_CODE_BEGIN
+// The pair of passes over a block of 64 columns where the processor has AVX-512, the same sums
+// and reciprocal as PairBlockAvx2's in lanes twice as many.
+struct BoxAvx512 {
+    __m512i half, reciprocal, order;
+};
+
+// Sixty-four bytes at p widened into two registers of sixteen-bit lanes.
+ZOREVIK_AVX512 inline void Widen64(const std::uint8_t *p, __m512i &low, __m512i &high)
+{
+    low = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)));
+    high = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 32)));
+}
+
+// Sums with the half window added, divided and packed back into sixty-four bytes in their order
+// (the packing interleaves the two registers' eights within each 128 bits).
+ZOREVIK_AVX512 inline __m512i Divided64(__m512i low, __m512i high, const BoxAvx512 &box)
+{
+    low = _mm512_mulhi_epu16(low, box.reciprocal);
+    high = _mm512_mulhi_epu16(high, box.reciprocal);
+    return _mm512_permutexvar_epi64(box.order, _mm512_packus_epi16(low, high));
+}
+
+template <int Count>
+ZOREVIK_AVX512 void PairBlockAvx512(const std::uint8_t *in, std::uint8_t *across, std::uint8_t *out,
+                                    std::ptrdiff_t stride, int h, int x, int top, int bottom, const BoxAvx512 &box)
+{
+    const int window = 2 * h + 1;
+    const int n = Count > 0 ? Count : window;
+    for (int y = top; y <= bottom; ++y) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * stride + x;
+        const std::uint8_t *p = in + at - h;
+        __m512i low = box.half, high = box.half;
+#pragma GCC unroll 16
+        for (int k = 0; k < n; ++k) {
+            __m512i l, r;
+            Widen64(p + k, l, r);
+            low = _mm512_add_epi16(low, l);
+            high = _mm512_add_epi16(high, r);
+        }
+        _mm512_storeu_si512(across + at, Divided64(low, high, box));
+    }
+    __m512i low = box.half, high = box.half;
+    const std::uint8_t *row = across + static_cast<std::ptrdiff_t>(top - h) * stride + x;
+    for (int k = 0; k < 2 * h; ++k, row += stride) {
+        __m512i l, r;
+        Widen64(row, l, r);
+        low = _mm512_add_epi16(low, l);
+        high = _mm512_add_epi16(high, r);
+    }
+    // (row: the row coming in; gone: the one going out)
+    const std::uint8_t *gone = across + static_cast<std::ptrdiff_t>(top - h) * stride + x;
+    std::uint8_t *dst = out + static_cast<std::ptrdiff_t>(top) * stride + x;
+    for (int y = top; y <= bottom; ++y, row += stride, gone += stride, dst += stride) {
+        __m512i l, r;
+        Widen64(row, l, r);
+        low = _mm512_add_epi16(low, l);
+        high = _mm512_add_epi16(high, r);
+        _mm512_storeu_si512(dst, Divided64(low, high, box));
+        Widen64(gone, l, r);
+        low = _mm512_sub_epi16(low, l);
+        high = _mm512_sub_epi16(high, r);
+    }
+}
+
+ZOREVIK_AVX512 void PairBlockOfAvx512(const std::uint8_t *in, std::uint8_t *across, std::uint8_t *out,
+                                      std::ptrdiff_t stride, int h, int x, int top, int bottom, const Divider &divide)
+{
+    const BoxAvx512 box{_mm512_set1_epi16(static_cast<short>(divide.half)),
+                        _mm512_set1_epi16(static_cast<short>(divide.reciprocal16)),
+                        _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7)};
+    switch (2 * h + 1) {
+    case 3: return PairBlockAvx512<3>(in, across, out, stride, h, x, top, bottom, box);
+    case 5: return PairBlockAvx512<5>(in, across, out, stride, h, x, top, bottom, box);
+    case 7: return PairBlockAvx512<7>(in, across, out, stride, h, x, top, bottom, box);
+    case 9: return PairBlockAvx512<9>(in, across, out, stride, h, x, top, bottom, box);
+    default: return PairBlockAvx512<0>(in, across, out, stride, h, x, top, bottom, box);
+    }
+}
+ZOREVIK_AVX512_CODE_END
+#endif
+
 template <int Count>
 void PassWithinBest(const std::uint8_t *in, std::uint8_t *out, int stride, int h, bool columns,
                     const RowSpans &region, const Divider &divide)
@@ -580,6 +663,15 @@ void AlphaPicture::CopyRegion(const AlphaPicture &from, QPoint origin, const Row
     }
 }
 
+int AlphaPicture::PairBlockWidth()
+{
+#if defined(ZOREVIK_BOX_AVX2) && defined(ZOREVIK_PIXEL_AVX512)
+    if (ProcessorHasAvx512())
+        return 64;
+#endif
+    return 32;
+}
+
 bool AlphaPicture::PairBlocksDone(int h)
 {
 #if defined(ZOREVIK_BOX_AVX2)
@@ -597,8 +689,16 @@ bool AlphaPicture::BoxPairBlock(const AlphaPicture &in, AlphaPicture &out, int h
         !PairBlocksDone(h))
         return false;
     const QRect inner = QRect(0, 0, width_, height_).adjusted(h, h, -h, -h);
-    if (top > bottom || !inner.contains(QRect(x, top, kPairBlock, bottom - top + 1)))
+    const int block = PairBlockWidth();
+    if (top > bottom || !inner.contains(QRect(x, top, block, bottom - top + 1)))
         return false;
+#if defined(ZOREVIK_PIXEL_AVX512)
+    if (block == 64) {
+        PairBlockOfAvx512(in.alpha_.data(), alpha_.data(), out.alpha_.data(), stride_, h, x, top, bottom,
+                          Divider(2 * h + 1));
+        return true;
+    }
+#endif
     PairBlockOfAvx2(in.alpha_.data(), alpha_.data(), out.alpha_.data(), stride_, h, x, top, bottom,
                     Divider(2 * h + 1));
     return true;

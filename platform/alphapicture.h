@@ -51,9 +51,10 @@ public:
     // as that). Pixels past a run but inside the bounds may be written too, with the pass's own
     // values there.
     void BoxPassFrom(const AlphaPicture &in, int h, bool columns, const RowSpans &region);
-    // The width of a block of BoxPairBlock.
-    static constexpr int kPairBlock = 32;
-    // Both box passes of half-width h over the 32 columns from x of the rows top .. bottom: along
+    // The width of a block of BoxPairBlock: 64 columns where the processor has AVX-512, else 32.
+    static int PairBlockWidth();
+    // Both box passes of half-width h over the PairBlockWidth() columns from x of the rows top ..
+    // bottom: along
     // the rows from `in` into this plane, then down the columns from this plane into `out`, as
     // BoxPassFrom of each over those pixels, the pass down the columns by running sums. The
     // columns and rows lie inside the planes' bounds for h (BoxPassFrom's) and this plane holds

@@ -127,31 +127,31 @@ bool KeptBlur::ReblurInBlocks()
     // holding the blur of the whole; the blocks stay inside the picture, so the margins stay
     // transparent.
     const int first = radius_ / 2, second = radius_ - first;
-    constexpr int kBlock = AlphaPicture::kPairBlock;
+    const int block = AlphaPicture::PairBlockWidth();
     if (reach_.IsEmpty())
         return true;
-    if (width_ < kBlock || (first > 0 && !AlphaPicture::PairBlocksDone(first)) || !AlphaPicture::PairBlocksDone(second))
+    if (width_ < block || (first > 0 && !AlphaPicture::PairBlocksDone(first)) || !AlphaPicture::PairBlocksDone(second))
         return false;
     reach_.Grow(first + second, first + second);
     const QRect extent = reach_.Extent();
     // The blocks of columns side by side from the reach's left end on, and the rows where the
     // reach crosses each; a block reaching past the picture is worked where it ends on the
     // picture's right end instead, over its rows and those of the block before it.
-    const int count = (extent.width() + kBlock - 1) / kBlock;
+    const int count = (extent.width() + block - 1) / block;
     blockRows_.assign(static_cast<std::size_t>(count), {INT_MAX, INT_MIN});
     for (int y = extent.top(); y <= extent.bottom(); ++y) {
         const int left = reach_.Left(y), right = reach_.Right(y);
         if (left >= right)
             continue;
-        for (int b = (left - extent.left()) / kBlock; b <= (right - 1 - extent.left()) / kBlock; ++b) {
+        for (int b = (left - extent.left()) / block; b <= (right - 1 - extent.left()) / block; ++b) {
             auto &rows = blockRows_[static_cast<std::size_t>(b)];
             rows.first = std::min(rows.first, y);
             rows.second = y;
         }
     }
-    const int rightmost = margin_ + width_ - kBlock;
-    auto blockLeft = [&](int b) { return std::min(extent.left() + b * kBlock, rightmost); };
-    if (count > 1 && extent.left() + (count - 1) * kBlock > rightmost) {
+    const int rightmost = margin_ + width_ - block;
+    auto blockLeft = [&](int b) { return std::min(extent.left() + b * block, rightmost); };
+    if (count > 1 && extent.left() + (count - 1) * block > rightmost) {
         auto &last = blockRows_[static_cast<std::size_t>(count - 1)];
         const auto &before = blockRows_[static_cast<std::size_t>(count - 2)];
         last = {std::min(last.first, before.first), std::max(last.second, before.second)};

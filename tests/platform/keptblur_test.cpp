@@ -16,7 +16,8 @@
 namespace zorevik {
 namespace {
 
-constexpr int W = 61, H = 47;
+// (wide enough for several blocks of columns of every width the passes take)
+constexpr int W = 141, H = 47;
 
 RowSpans Reach(const SquareStroke &s)
 {
