@@ -54,10 +54,11 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
         int y = r.Top();
 #if defined(__x86_64__) && defined(__GNUC__)
         if (wide)
-            for (; y + 8 <= r.Bottom() + 1; y += 8) {
+            for (; y <= r.Bottom(); y += 8) {
                 int x0[8], x1[8];
                 const unsigned touched = r.EightRows(y, x0, x1);
-                for (int i = 0; i < 8; ++i) {
+                // (the last eight may reach past the stroke's rows: those are not its own)
+                for (int i = 0; i < std::min(8, r.Bottom() + 1 - y); ++i) {
                     const bool on = (touched >> i) & 1u;
                     lines[y + i - top].from[s] = on ? x0[i] : 0;
                     lines[y + i - top].to[s] = on ? x1[i] + 1 : 0;
@@ -414,13 +415,14 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
         // only the strokes that reach into the run, in their order (each pointer written and
         // counted if it does: whether a stroke reaches is no pattern to predict)
         BlendJob &job = jobs[n];
-        job.strokes = 0;
+        int strokes = 0;
         for (int s = 0; s < layer.count_; ++s) {
-            job.coverage[job.strokes] = &layer.coverage_[line.offset[s]] + (lo - line.left);
-            job.strokes += static_cast<int>(std::max(line.from[s], lo) < std::min(line.to[s], hi));
+            job.coverage[strokes] = &layer.coverage_[line.offset[s]] + (lo - line.left);
+            strokes += static_cast<int>(std::max(line.from[s], lo) < std::min(line.to[s], hi));
         }
-        if (job.strokes == 0)
+        if (strokes == 0)
             continue;
+        job.strokes = strokes;
         job.row = reinterpret_cast<QRgb *>(bits + y * stride) + lo;
         job.count = hi - lo;
         job.room = W - lo;
