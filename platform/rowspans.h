@@ -58,6 +58,13 @@ public:
     }
     // Makes room for runs on rows `from` to `to` at once, for adding many rows in turn.
     void Reserve(int from, int to);
+    // Makes the run of row y, a row from FirstRow() to LastRow(), [left, right) (inside the
+    // bounds) or empty when left >= right, without the checks of Add (for a region made row by
+    // row after Reserve).
+    void SetStoredRun(int y, int left, int right)
+    {
+        runs_[Index(y)] = left < right ? Run{left, right} : Run{kNoLeft, kNoRight};
+    }
     void Add(const RowSpans &other) { Add(other, 0, 0); }
     // Adds another region moved by (dx, dy), cut to these bounds.
     void Add(const RowSpans &other, int dx, int dy);

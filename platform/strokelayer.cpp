@@ -107,10 +107,11 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
     coverage_.assign(runs * stride, 0);  // (0 wherever a stroke does not reach)
     std::uint8_t *const base = coverage_.data();
     std::size_t offset = 0;
+    // (the rows of both regions are reserved, every run inside the bounds)
+    const int firstTop = std::max(rows[0].Top(), kept.top()), firstBottom = std::min(rows[0].Bottom(), kept.bottom());
     for (int y = top; y <= bottom; ++y) {
         Line &l = lines[y - top];
-        if (l.left < l.right)
-            reach_.Add(y, l.left, l.right);
+        reach_.SetStoredRun(y, l.left, l.right);
         for (int s = 0; s < count; ++s) {
             if (l.from[s] >= l.to[s]) {
                 l.offset[s] = 0;
@@ -121,8 +122,8 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
                 CoverJob{y, l.from[s], l.to[s] - l.from[s], base + offset + (l.from[s] - l.left)};
             offset += stride;
         }
-        if (l.from[0] < l.to[0])
-            firstReach_.Add(y, l.from[0], l.to[0]);
+        if (y >= firstTop && y <= firstBottom)
+            firstReach_.SetStoredRun(y, l.from[0], l.to[0]);
     }
     // Each stroke's coverage of its runs, the runs of one stroke worked out at once.
     for (int s = 0; s < count; ++s) {
