@@ -413,16 +413,23 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
         const int lo = std::max({run.left, line.left, 0}), hi = std::min({run.right, line.right, W});
         if (lo >= hi)
             continue;
-        // only the strokes that reach into the run, in their order (each pointer written and
-        // counted if it does: whether a stroke reaches is no pattern to predict)
-        BlendJob &job = jobs[n];
-        int strokes = 0;
-        for (int s = 0; s < layer.count_; ++s) {
-            job.coverage[strokes] = &layer.coverage_[line.offset[s]] + (lo - line.left);
-            strokes += static_cast<int>(std::max(line.from[s], lo) < std::min(line.to[s], hi));
-        }
+        // only the strokes that reach into the run, in their order, chosen without branches
+        // (whether a stroke reaches is no pattern to predict)
+        static_assert(StrokeLayer::kMaxStrokes == 3);
+        auto reaches = [&](int s) {
+            return s < layer.count_ && std::max(line.from[s], lo) < std::min(line.to[s], hi);
+        };
+        const bool r0 = reaches(0), r1 = reaches(1), r2 = reaches(2);
+        const int strokes = int{r0} + int{r1} + int{r2};
         if (strokes == 0)
             continue;
+        const std::uint8_t *const base = layer.coverage_.data() + (lo - line.left);
+        auto at = [&](int s, bool reached) { return base + (reached ? line.offset[s] : 0); };
+        const std::uint8_t *const p0 = at(0, r0), *const p1 = at(1, r1), *const p2 = at(2, r2);
+        BlendJob &job = jobs[n];
+        job.coverage[0] = r0 ? p0 : r1 ? p1 : p2;
+        job.coverage[1] = r0 && r1 ? p1 : p2;
+        job.coverage[2] = p2;
         job.strokes = strokes;
         job.row = reinterpret_cast<QRgb *>(bits + y * stride) + lo;
         job.count = hi - lo;
