@@ -383,29 +383,30 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
     // The runs are gathered a batch at a time and blended together, so that the blend's lanes are
     // made once per batch.
     constexpr int kBatch = 64;
-    BlendJob jobs[kBatch];
-    int n = 0;
+    BlendJob jobs[StrokeLayer::kMaxStrokes][kBatch];
+    int n[StrokeLayer::kMaxStrokes] = {};
+    // (rows are blended apart from one another, so in any order)
     auto blend = [&] {
+        for (int k = 0; k < StrokeLayer::kMaxStrokes; ++k) {
+            if (n[k] == 0)
+                continue;
 #if defined(ZOREVIK_PIXEL_AVX512)
-        if (widest) {
-            BlendJobsAvx512(jobs, n, colour);
-            n = 0;
-            return;
-        }
+            if (widest)
+                BlendJobsAvx512(jobs[k], n[k], colour);
+            else
 #else
-        (void)widest;
+            (void)widest;
 #endif
 #if defined(ZOREVIK_PIXEL_AVX2)
-        if (wide) {
-            BlendJobsAvx2(jobs, n, colour);
-            n = 0;
-            return;
-        }
+            if (wide)
+                BlendJobsAvx2(jobs[k], n[k], colour);
+            else
 #else
-        (void)wide;
+            (void)wide;
 #endif
-        BlendJobs(jobs, n, colour);
-        n = 0;
+                BlendJobs(jobs[k], n[k], colour);
+            n[k] = 0;
+        }
     };
     for (int y = top; y <= bottom; ++y) {
         const StrokeLayer::Line &line = layer.lines_[static_cast<std::size_t>(y - layer.top_)];
@@ -426,7 +427,9 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
         const std::uint8_t *const base = layer.coverage_.data() + (lo - line.left);
         auto at = [&](int s, bool reached) { return base + (reached ? line.offset[s] : 0); };
         const std::uint8_t *const p0 = at(0, r0), *const p1 = at(1, r1), *const p2 = at(2, r2);
-        BlendJob &job = jobs[n];
+        // (gathered by how many strokes reach in: each kind blended in a run of its own, as a
+        // branch on the kind that changes from row to row is no pattern to predict either)
+        BlendJob &job = jobs[strokes - 1][n[strokes - 1]];
         job.coverage[0] = r0 ? p0 : r1 ? p1 : p2;
         job.coverage[1] = r0 && r1 ? p1 : p2;
         job.coverage[2] = p2;
@@ -434,11 +437,10 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
         job.row = reinterpret_cast<QRgb *>(bits + y * stride) + lo;
         job.count = hi - lo;
         job.room = W - lo;
-        if (++n == kBatch)
+        if (++n[strokes - 1] == kBatch)
             blend();
     }
-    if (n > 0)
-        blend();
+    blend();
 }
 
 void BlendStrokeLayer(AlphaPicture &plane, QPoint origin, const StrokeLayer &layer, int stroke, QPoint shift,
