@@ -54,12 +54,11 @@ public:
     // The width of a block of BoxPairBlock: 64 columns where the processor has AVX-512, else 32.
     static int PairBlockWidth();
     // Both box passes of half-width h over the PairBlockWidth() columns from x of the rows top ..
-    // bottom: along
-    // the rows from `in` into this plane, then down the columns from this plane into `out`, as
-    // BoxPassFrom of each over those pixels, the pass down the columns by running sums. The
-    // columns and rows lie inside the planes' bounds for h (BoxPassFrom's) and this plane holds
-    // the pass along the rows outside them. False, with nothing done, where the processor's steps
-    // cannot do it (PairBlocksDone(h) false) or the block does not lie inside.
+    // bottom: along the rows from `in` into this plane, then down the columns from this plane into
+    // `out`, as BoxPassFrom of each over those pixels, the pass down the columns by running sums.
+    // The columns and rows lie inside the planes' bounds for h (BoxPassFrom's) and this plane
+    // holds the pass along the rows outside them. False, with nothing done, where the processor's
+    // steps cannot do it (PairBlocksDone(h) false) or the block does not lie inside.
     bool BoxPairBlock(const AlphaPicture &in, AlphaPicture &out, int h, int x, int top, int bottom);
     // Whether BoxPairBlock does blocks of half-width h on this processor (AVX2, and a window its
     // steps divide exactly).
