@@ -11,18 +11,18 @@ namespace detail {
 
 // Half to even on the exact difference between x and its truncation; std::trunc and the
 // subtraction are exact, so the result does not depend on the floating-point rounding mode.
-// (the comparisons are combined without branches: which way a value rounds is as good as random
-// to the processor's branch prediction)
 template <typename Real>
 inline std::int64_t RoundHalfEven(Real x) {
   const Real whole = std::trunc(x);
   const Real rest = x - whole;  // exact, |rest| < 1
-  const std::int64_t result = static_cast<std::int64_t>(whole);
+  std::int64_t result = static_cast<std::int64_t>(whole);
   const Real half = static_cast<Real>(0.5);
-  const bool odd = (result % 2) != 0;
-  const bool up = (rest > half) | ((rest == half) & odd);
-  const bool down = (rest < -half) | ((rest == -half) & odd);
-  return result + static_cast<std::int64_t>(up) - static_cast<std::int64_t>(down);
+  if (rest > half || (rest == half && (result % 2) != 0)) {
+    ++result;
+  } else if (rest < -half || (rest == -half && (result % 2) != 0)) {
+    --result;
+  }
+  return result;
 }
 
 }  // namespace detail
