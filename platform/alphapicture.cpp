@@ -614,53 +614,53 @@ void AlphaPicture::PassColumns(int h)
     }
 }
 
-void AlphaPicture::Clear(QPoint origin, const RowSpans &region)
+namespace {
+
+// `count` bytes of `source`, or 0 where there is none, into a run: sixteen at a time, the last
+// sixteen ending on the run's last byte.
+void SetRun(std::uint8_t *run, const std::uint8_t *source, int count)
+{
+#if defined(__SSE2__)
+    if (count >= 16) {
+        auto sixteen = [source](int i) {
+            return source != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + i))
+                                     : _mm_setzero_si128();
+        };
+        for (int i = 0; i + 16 < count; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(run + i), sixteen(i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(run + count - 16), sixteen(count - 16));
+        return;
+    }
+#endif
+    if (source != nullptr)
+        std::memcpy(run, source, static_cast<std::size_t>(count));
+    else
+        std::fill_n(run, count, std::uint8_t{0});
+}
+
+} // namespace
+
+template <class RunFn>
+void AlphaPicture::ForEachRunOf(QPoint origin, const RowSpans &region, RunFn &&run)
 {
     const QRect area = region.Bounds() & QRect(origin, QSize(width_, height_));
     for (int y = std::max(area.top(), region.FirstRow()); y <= std::min(area.bottom(), region.LastRow()); ++y) {
         const int left = std::max(region.Left(y), area.left()), right = std::min(region.Right(y), area.right() + 1);
-        if (left >= right)
-            continue;
-        std::uint8_t *run = Line(y - origin.y()) + (left - origin.x());
-        const int count = right - left;
-#if defined(__SSE2__)
-        if (count >= 16) {
-            // sixteen at a time, the last sixteen ending on the run's last byte
-            for (int i = 0; i + 16 < count; i += 16)
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(run + i), _mm_setzero_si128());
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(run + count - 16), _mm_setzero_si128());
-            continue;
-        }
-#endif
-        std::fill_n(run, count, std::uint8_t{0});
+        if (left < right)
+            run(y - origin.y(), left - origin.x(), right - left);
     }
+}
+
+void AlphaPicture::Clear(QPoint origin, const RowSpans &region)
+{
+    ForEachRunOf(origin, region, [&](int y, int x, int count) { SetRun(Line(y) + x, nullptr, count); });
 }
 
 void AlphaPicture::CopyRegion(const AlphaPicture &from, QPoint origin, const RowSpans &region)
 {
     if (from.width_ != width_ || from.height_ != height_)
         return;
-    const QRect area = region.Bounds() & QRect(origin, QSize(width_, height_));
-    for (int y = std::max(area.top(), region.FirstRow()); y <= std::min(area.bottom(), region.LastRow()); ++y) {
-        const int left = std::max(region.Left(y), area.left()), right = std::min(region.Right(y), area.right() + 1);
-        if (left >= right)
-            continue;
-        std::uint8_t *run = Line(y - origin.y()) + (left - origin.x());
-        const std::uint8_t *source = from.Line(y - origin.y()) + (left - origin.x());
-        const int count = right - left;
-#if defined(__SSE2__)
-        if (count >= 16) {
-            // sixteen at a time, the last sixteen ending on the run's last byte
-            for (int i = 0; i + 16 < count; i += 16)
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(run + i),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + i)));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(run + count - 16),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + count - 16)));
-            continue;
-        }
-#endif
-        std::memcpy(run, source, static_cast<std::size_t>(count));
-    }
+    ForEachRunOf(origin, region, [&](int y, int x, int count) { SetRun(Line(y) + x, from.Line(y) + x, count); });
 }
 
 int AlphaPicture::PairBlockWidth()

@@ -66,6 +66,10 @@ public:
 
 private:
     std::size_t Offset(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_); }
+    // Calls run(line, x, count) for each run of a region (canvas coordinates, this plane's pixel
+    // (0, 0) at `origin`) cut to the plane, in the plane's coordinates.
+    template <class RunFn>
+    void ForEachRunOf(QPoint origin, const RowSpans &region, RunFn &&run);
     void PassRows(int h);
     void PassColumns(int h);
 

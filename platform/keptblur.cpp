@@ -24,69 +24,68 @@ void KeptBlur::Clear(const RowSpans &region)
         planes_[0].Clear(QPoint(-margin_, -margin_), region);
 }
 
-void KeptBlur::BlendSquareStroke(const SquareStroke &stroke, std::uint8_t alpha, const RowSpans &clip)
+template <class Work>
+void KeptBlur::InsidePlane(const RowSpans &clip, Work &&work)
 {
-    if (IsEmpty())
-        return;
+    // (a region already inside is taken as it is: a conditional expression with the cut would
+    // copy it)
     const QRect plane(0, 0, width_, height_);
     if (plane.contains(clip.Bounds()))
-        planes_[0].BlendSquareStroke(stroke, alpha, QPoint(-margin_, -margin_), clip);
+        work(clip);
     else
-        planes_[0].BlendSquareStroke(stroke, alpha, QPoint(-margin_, -margin_), clip.Cut(plane));
+        work(clip.Cut(plane));
+}
+
+AlphaPicture &KeptBlur::Under()
+{
+    if (under_.Width() == 0)
+        under_ = AlphaPicture(planes_[0].Width(), planes_[0].Height());
+    return under_;
+}
+
+void KeptBlur::BlendSquareStroke(const SquareStroke &stroke, std::uint8_t alpha, const RowSpans &clip)
+{
+    if (!IsEmpty())
+        InsidePlane(clip, [&](const RowSpans &inside) {
+            planes_[0].BlendSquareStroke(stroke, alpha, QPoint(-margin_, -margin_), inside);
+        });
 }
 
 void KeptBlur::BlendStrokeLayer(const StrokeLayer &layer, int stroke, QPoint shift, std::uint8_t alpha,
                                 const RowSpans &clip)
 {
-    if (IsEmpty())
-        return;
-    const QRect plane(0, 0, width_, height_);
-    const QPoint origin(-margin_, -margin_);
-    if (plane.contains(clip.Bounds()))
-        zorevik::BlendStrokeLayer(planes_[0], origin, layer, stroke, shift, alpha, clip);
-    else
-        zorevik::BlendStrokeLayer(planes_[0], origin, layer, stroke, shift, alpha, clip.Cut(plane));
+    if (!IsEmpty())
+        InsidePlane(clip, [&](const RowSpans &inside) {
+            zorevik::BlendStrokeLayer(planes_[0], QPoint(-margin_, -margin_), layer, stroke, shift, alpha, inside);
+        });
 }
 
 void KeptBlur::ClearUnder(const RowSpans &region)
 {
-    if (IsEmpty())
-        return;
-    if (under_.Width() == 0)
-        under_ = AlphaPicture(planes_[0].Width(), planes_[0].Height());
-    under_.Clear(QPoint(-margin_, -margin_), region);
+    if (!IsEmpty())
+        Under().Clear(QPoint(-margin_, -margin_), region);
 }
 
 void KeptBlur::BlendStrokeLayerUnder(const StrokeLayer &layer, int stroke, QPoint shift, std::uint8_t alpha,
                                      const RowSpans &clip)
 {
-    if (IsEmpty())
-        return;
-    if (under_.Width() == 0)
-        under_ = AlphaPicture(planes_[0].Width(), planes_[0].Height());
     // (as on the plane itself: nothing drawn into the margins)
-    const QRect plane(0, 0, width_, height_);
-    const QPoint origin(-margin_, -margin_);
-    if (plane.contains(clip.Bounds()))
-        zorevik::BlendStrokeLayer(under_, origin, layer, stroke, shift, alpha, clip);
-    else
-        zorevik::BlendStrokeLayer(under_, origin, layer, stroke, shift, alpha, clip.Cut(plane));
+    if (!IsEmpty())
+        InsidePlane(clip, [&](const RowSpans &inside) {
+            zorevik::BlendStrokeLayer(Under(), QPoint(-margin_, -margin_), layer, stroke, shift, alpha, inside);
+        });
 }
 
 void KeptBlur::PutUnder(const RowSpans &region)
 {
     if (IsEmpty())
         return;
-    if (under_.Width() == 0) {
+    if (under_.Width() == 0)
         Clear(region);
-        return;
-    }
-    const QRect plane(0, 0, width_, height_);
-    const QPoint origin(-margin_, -margin_);
-    if (plane.contains(region.Bounds()))
-        planes_[0].CopyRegion(under_, origin, region);
     else
-        planes_[0].CopyRegion(under_, origin, region.Cut(plane));
+        InsidePlane(region, [&](const RowSpans &inside) {
+            planes_[0].CopyRegion(under_, QPoint(-margin_, -margin_), inside);
+        });
 }
 
 void KeptBlur::Reblur(const RowSpans &changed)

@@ -57,6 +57,12 @@ private:
     // then holding every pixel they may change.
     bool ReblurInBlocks();
 
+    // Calls work with `clip` cut to the plane's pixels.
+    template <class Work>
+    void InsidePlane(const RowSpans &clip, Work &&work);
+    // The plane of the strokes kept under, made on first use.
+    AlphaPicture &Under();
+
     int width_ = 0, height_ = 0, radius_ = 0, margin_ = 0;
     // the strokes; the first pass along the rows and down the columns; the second pass likewise
     AlphaPicture planes_[5];
