@@ -114,15 +114,21 @@ ZOREVIK_AVX512 inline __m512i PutShadowSixteen(__m512i p, __m128i alphas)
 }
 
 // Every job's run sixteen pixels at a time, where the processor has AVX-512, the last few under
-// a mask.
+// a mask (whole sixteens are loaded and stored plainly: a masked load waits longer here).
 ZOREVIK_AVX512 void PutShadowJobsAvx512(const PutJob *jobs, int n)
 {
-    for (const PutJob *job = jobs; job != jobs + n; ++job)
-        for (int i = 0; i < job->count; i += 16) {
+    for (const PutJob *job = jobs; job != jobs + n; ++job) {
+        int i = 0;
+        for (; i + 16 <= job->count; i += 16) {
+            const __m128i alphas = _mm_loadu_si128(reinterpret_cast<const __m128i *>(job->a + i));
+            _mm512_storeu_si512(job->d + i, PutShadowSixteen(_mm512_loadu_si512(job->s + i), alphas));
+        }
+        if (i < job->count) {
             const __mmask16 keep = FirstLanes16(job->count - i);
             const __m512i p = _mm512_maskz_loadu_epi32(keep, job->s + i);
             _mm512_mask_storeu_epi32(job->d + i, keep, PutShadowSixteen(p, _mm_maskz_loadu_epi8(keep, job->a + i)));
         }
+    }
 }
 ZOREVIK_AVX512_CODE_END
 #endif

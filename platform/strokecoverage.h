@@ -111,6 +111,20 @@ public:
                                          _mm256_castsi256_ps(_mm256_cmpgt_epi32(vx0, vx1)));
         return static_cast<unsigned>(~_mm256_movemask_ps(none)) & 0xFFu;
     }
+
+    // The same eight rows as runs [from, to), a row the stroke does not touch as 0, 0.
+    __attribute__((target("avx2"))) void EightRuns(int y, int from[8], int to[8]) const
+    {
+        alignas(32) int x0[8], x1[8];
+        const unsigned touched = EightRows(y, x0, x1);
+        const __m256i on = _mm256_cmpgt_epi32(
+            _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(touched)), _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128)),
+            _mm256_setzero_si256());
+        const __m256i vx0 = _mm256_load_si256(reinterpret_cast<const __m256i *>(x0));
+        const __m256i vx1 = _mm256_load_si256(reinterpret_cast<const __m256i *>(x1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(from), _mm256_and_si256(on, vx0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to), _mm256_and_si256(on, _mm256_add_epi32(vx1, _mm256_set1_epi32(1))));
+    }
 #endif
 
     float ux = 1.0f, uy = 0.0f, mx = 0.0f, my = 0.0f;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace zorevik {
 
@@ -36,102 +35,96 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
         return;
     }
     top_ = top;
-    // Each stroke's run on each row and the run over them (every field of a line is set here, so
-    // the lines kept from an earlier layer are only written over).
     const int count = count_;
-    lines_.resize(static_cast<std::size_t>(bottom - top + 1));
+    const int n = bottom - top + 1;
+    lines_.resize(static_cast<std::size_t>(n));
     Line *const lines = lines_.data();
-    // (each stroke's rows first, eight at a time where the processor has AVX2)
+    // Each stroke's run on each row, [from, to) side by side (0, 0 on the rows above and below
+    // its own), eight rows at a time where the processor has AVX2.
+    const std::size_t span = static_cast<std::size_t>((n + 7) / 8 * 8);
+    runs_.resize(span * 2 * kMaxStrokes);
     const bool wide = ProcessorHasAvx2();
     for (int s = 0; s < count; ++s) {
+        int *const from = runs_.data() + span * static_cast<std::size_t>(2 * s);
+        int *const to = from + span;
         const StrokeReachRows &r = rows[s];
-        // (the rows above and below its own, all of them for a stroke with none)
         const int first = std::clamp(r.Top(), top, bottom + 1), last = std::clamp(r.Bottom(), first - 1, bottom);
-        for (int y = top; y < first; ++y)
-            lines[y - top].from[s] = lines[y - top].to[s] = 0;
-        for (int y = last + 1; y <= bottom; ++y)
-            lines[y - top].from[s] = lines[y - top].to[s] = 0;
-        int y = r.Top();
+        std::fill(from, from + (first - top), 0);
+        std::fill(to, to + (first - top), 0);
+        std::fill(from + (last + 1 - top), from + n, 0);
+        std::fill(to + (last + 1 - top), to + n, 0);
+        int y = first;
 #if defined(__x86_64__) && defined(__GNUC__)
-        if (wide)
-            for (; y <= r.Bottom(); y += 8) {
-                int x0[8], x1[8];
-                const unsigned touched = r.EightRows(y, x0, x1);
-                // (the last eight may reach past the stroke's rows: those are not its own)
-                for (int i = 0; i < std::min(8, r.Bottom() + 1 - y); ++i) {
-                    const bool on = (touched >> i) & 1u;
-                    lines[y + i - top].from[s] = on ? x0[i] : 0;
-                    lines[y + i - top].to[s] = on ? x1[i] + 1 : 0;
-                }
+        // (the last few rows by way of eight of their own)
+        if (wide) {
+            alignas(32) int x0[8], x1[8];
+            for (; y + 8 <= last + 1; y += 8)
+                r.EightRuns(y, from + (y - top), to + (y - top));
+            if (y <= last) {
+                r.EightRuns(y, x0, x1);
+                std::copy(x0, x0 + (last + 1 - y), from + (y - top));
+                std::copy(x1, x1 + (last + 1 - y), to + (y - top));
+                y = last + 1;
             }
+        }
 #else
         (void)wide;
 #endif
-        for (; y <= r.Bottom(); ++y) {
+        for (; y <= last; ++y) {
             int x0 = 0, x1 = -1;
             if (!r.Row(y, x0, x1))
                 x0 = 0, x1 = -1;
-            lines[y - top].from[s] = x0;
-            lines[y - top].to[s] = x1 + 1;
+            from[y - top] = x0;
+            to[y - top] = x1 + 1;
         }
     }
-    int widest = 0;
-    std::size_t runs = 0;
-    for (Line *l = lines; l != lines + (bottom - top + 1); ++l) {
-        int left = INT_MAX, right = INT_MIN;
-        for (int s = 0; s < count; ++s)
-            if (l->from[s] < l->to[s]) {
-                left = std::min(left, l->from[s]);
-                right = std::max(right, l->to[s]);
-                ++runs;
-            }
-        if (left >= right)
-            left = right = 0;
-        l->left = left;
-        l->right = right;
-        widest = std::max(widest, right - left);
-    }
-    // Where each stroke's coverage goes (room past every run for the seven bytes CoverRun writes
-    // there and a group of eight read from its last pixels), the regions, and the runs to cover,
-    // gathered stroke by stroke.
-    const std::size_t stride = static_cast<std::size_t>((widest + 8 + 15) / 16 * 16);
-    const QRect kept(bounds.left(), top, bounds.width(), bottom - top + 1);
+    // The lines, the run over their strokes' runs and the regions (every field of a line is set
+    // here, so the lines kept from an earlier layer are only written over).
+    const QRect kept(bounds.left(), top, bounds.width(), n);
     reach_.Reset(kept);
     reach_.Reserve(top, bottom);
     firstReach_.Reset(kept);
     firstReach_.Reserve(rows[0].Top(), rows[0].Bottom());
-    const std::size_t rowsOf = lines_.size();
-    jobs_.resize(rowsOf * static_cast<std::size_t>(count));
-    CoverJob *const jobs = jobs_.data();
-    int jobsOf[kMaxStrokes] = {};
-    coverage_.assign(runs * stride, 0);  // (0 wherever a stroke does not reach)
-    std::uint8_t *const base = coverage_.data();
-    std::size_t offset = 0;
-    // (the rows of both regions are reserved, every run inside the bounds)
     const int firstTop = std::max(rows[0].Top(), kept.top()), firstBottom = std::min(rows[0].Bottom(), kept.bottom());
-    for (int y = top; y <= bottom; ++y) {
-        Line &l = lines[y - top];
-        reach_.SetStoredRun(y, l.left, l.right);
-        for (int s = 0; s < count; ++s) {
-            if (l.from[s] >= l.to[s]) {
-                l.offset[s] = 0;
-                continue;
-            }
-            l.offset[s] = offset;
-            jobs[rowsOf * static_cast<std::size_t>(s) + static_cast<std::size_t>(jobsOf[s]++)] =
-                CoverJob{y, l.from[s], l.to[s] - l.from[s], base + offset + (l.from[s] - l.left)};
-            offset += stride;
+    const int *const runs = runs_.data();
+    int widest = 0;
+    for (int i = 0; i < n; ++i) {
+        Line &l = lines[i];
+        int left = INT_MAX, right = INT_MIN;
+        for (int s = 0; s < kMaxStrokes; ++s) {
+            const int f = s < count ? runs[span * static_cast<std::size_t>(2 * s) + static_cast<std::size_t>(i)] : 0;
+            const int t = s < count ? runs[span * static_cast<std::size_t>(2 * s + 1) + static_cast<std::size_t>(i)] : 0;
+            l.from[s] = f;
+            l.to[s] = t;
+            const bool on = f < t;
+            left = on ? std::min(left, f) : left;
+            right = on ? std::max(right, t) : right;
         }
+        if (left >= right)
+            left = right = 0;
+        l.left = left;
+        l.right = right;
+        widest = std::max(widest, right - left);
+        const int y = top + i;
+        reach_.SetStoredRun(y, left, right);
         if (y >= firstTop && y <= firstBottom)
             firstReach_.SetStoredRun(y, l.from[0], l.to[0]);
     }
-    // Each stroke's coverage of its runs, the runs of one stroke worked out at once.
+    // Each stroke's coverage of the whole run of every line it touches (0 where it does not
+    // reach), the rows of one stroke worked out at once. Each slot has room past the run for the
+    // seven bytes CoverRun writes there and a group of eight read from its last pixels.
+    stride_ = static_cast<std::size_t>((widest + 8 + 15) / 16 * 16);
+    coverage_.resize(static_cast<std::size_t>(n) * kMaxStrokes * stride_);
+    jobs_.resize(static_cast<std::size_t>(n));
+    CoverJob *const jobs = jobs_.data();
     for (int s = 0; s < count; ++s) {
-        CoverJob *const first = jobs + rowsOf * static_cast<std::size_t>(s);
-        CoverRuns(rows[s], first, jobsOf[s]);
-        static constexpr std::uint8_t kNone[8] = {};
-        for (CoverJob *job = first; job != first + jobsOf[s]; ++job)
-            std::memcpy(job->coverage + job->count, kNone, 8);  // the pixels past the stroke's own run
+        int m = 0;
+        for (int i = std::max(rows[s].Top() - top, 0); i <= std::min(rows[s].Bottom() - top, n - 1); ++i) {
+            const Line &l = lines[i];
+            jobs[m] = CoverJob{top + i, l.left, l.right - l.left, coverage_.data() + SlotOf(i, s)};
+            m += l.from[s] < l.to[s] ? 1 : 0;
+        }
+        CoverRuns(rows[s], jobs, m);
     }
 }
 
@@ -424,9 +417,9 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
         const int strokes = int{r0} + int{r1} + int{r2};
         if (strokes == 0)
             continue;
-        const std::uint8_t *const base = layer.coverage_.data() + (lo - line.left);
-        auto at = [&](int s, bool reached) { return base + (reached ? line.offset[s] : 0); };
-        const std::uint8_t *const p0 = at(0, r0), *const p1 = at(1, r1), *const p2 = at(2, r2);
+        // (every stroke has its slot on every line)
+        const std::uint8_t *const p0 = layer.CoverageAt(y - layer.top_, 0) + (lo - line.left);
+        const std::uint8_t *const p1 = p0 + layer.stride_, *const p2 = p1 + layer.stride_;
         // (gathered by how many strokes reach in: each kind blended in a run of its own, as a
         // branch on the kind that changes from row to row is no pattern to predict either)
         BlendJob &job = jobs[strokes - 1][n[strokes - 1]];
@@ -461,9 +454,9 @@ void BlendStrokeLayer(AlphaPicture &plane, QPoint origin, const StrokeLayer &lay
         const int lo = std::max({run.left, from, area.left()}), hi = std::min({run.right, to, area.right() + 1});
         if (lo >= hi)
             continue;
-        BlendBlackRunOf(plane.Line(y - origin.y()) + (lo - origin.x()),
-                        &layer.coverage_[line.offset[stroke]] + (lo - shift.x() - line.left), hi - lo, alpha,
-                        plane.Width() - (lo - origin.x()));
+        const std::uint8_t *const coverage = layer.CoverageAt(y - shift.y() - layer.top_, stroke);
+        BlendBlackRunOf(plane.Line(y - origin.y()) + (lo - origin.x()), coverage + (lo - shift.x() - line.left), hi - lo,
+                        alpha, plane.Width() - (lo - origin.x()));
     }
 }
 

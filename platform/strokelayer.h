@@ -36,31 +36,38 @@ public:
     const RowSpans &FirstReach() const { return firstReach_; }
     // The coverage by stroke i of the run of row y of Reach(), from its left end (0 wherever the
     // stroke does not reach); y a row the stroke touches.
-    const std::uint8_t *Coverage(int stroke, int y) const
-    {
-        return &coverage_[lines_[static_cast<std::size_t>(y - top_)].offset[stroke]];
-    }
+    const std::uint8_t *Coverage(int stroke, int y) const { return CoverageAt(y - top_, stroke); }
 
 private:
     friend void BlendStrokeLayer(Picture &, const StrokeLayer &, Rgba, const RowSpans &);
     friend void BlendStrokeLayer(AlphaPicture &, QPoint, const StrokeLayer &, int, QPoint, std::uint8_t,
                                  const RowSpans &);
 
-    // A row: the run over all the strokes' runs, each stroke's run [from, to) (none when from >=
-    // to) and where its coverage lies.
+    // A row: the run over all the strokes' runs and each stroke's run [from, to) (none when
+    // from >= to).
     struct Line {
         int left = 0, right = 0;
         int from[kMaxStrokes]{}, to[kMaxStrokes]{};
-        std::size_t offset[kMaxStrokes]{};
     };
+
+    // Each line keeps a slot of stride_ bytes for each stroke, the stroke's coverage of the
+    // line's whole run from its left end on.
+    std::size_t SlotOf(int line, int stroke) const
+    {
+        return (static_cast<std::size_t>(line) * kMaxStrokes + static_cast<std::size_t>(stroke)) * stride_;
+    }
+    const std::uint8_t *CoverageAt(int line, int stroke) const { return &coverage_[SlotOf(line, stroke)]; }
 
     int count_ = 0;
     RowSpans reach_;
     RowSpans firstReach_;
     int top_ = 0;               // the row of the first line
     std::vector<Line> lines_;
+    std::size_t stride_ = 0;
     std::vector<std::uint8_t> coverage_;
-    std::vector<CoverJob> jobs_;  // (room for the runs worked out while the layer is made)
+    // (room for the strokes' runs row by row, and the runs worked out, while the layer is made)
+    std::vector<int> runs_;
+    std::vector<CoverJob> jobs_;
 };
 
 // Blends the layer's strokes, in their order, in `colour` onto the pixels of `clip` (the
