@@ -411,7 +411,7 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
         // (whether a stroke reaches is no pattern to predict)
         static_assert(StrokeLayer::kMaxStrokes == 3);
         auto reaches = [&](int s) {
-            return s < layer.count_ && std::max(line.from[s], lo) < std::min(line.to[s], hi);
+            return (s < layer.count_) & (std::max(line.from[s], lo) < std::min(line.to[s], hi));
         };
         const bool r0 = reaches(0), r1 = reaches(1), r2 = reaches(2);
         const int strokes = int{r0} + int{r1} + int{r2};
@@ -422,7 +422,8 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
         const std::uint8_t *const p1 = p0 + layer.stride_, *const p2 = p1 + layer.stride_;
         // (gathered by how many strokes reach in: each kind blended in a run of its own, as a
         // branch on the kind that changes from row to row is no pattern to predict either)
-        BlendJob &job = jobs[strokes - 1][n[strokes - 1]];
+        const int kind = strokes - 1;
+        BlendJob &job = jobs[kind][n[kind]];
         job.coverage[0] = r0 ? p0 : r1 ? p1 : p2;
         job.coverage[1] = r0 && r1 ? p1 : p2;
         job.coverage[2] = p2;
@@ -430,7 +431,7 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
         job.row = reinterpret_cast<QRgb *>(bits + y * stride) + lo;
         job.count = hi - lo;
         job.room = W - lo;
-        if (++n[strokes - 1] == kBatch)
+        if (++n[kind] == kBatch)
             blend();
     }
     blend();
