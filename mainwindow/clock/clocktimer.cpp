@@ -225,8 +225,10 @@ void Timer_2HzTimer(ClockTimerWindow &Window, TClockTimerState &State)
     const std::string monthName = month >= 0 && month <= 8 ? SlvMonthNames[month] : "";
     const std::string caption = std::to_string(ShownDate.SlvDay) + "-e " + monthName + " " +
                                 std::to_string(ShownDate.SlvYear) + ", " + slavicTime;
-    Window.SetWindowCaption(caption);
+    // (the application's title first: the window's caption, shown with it, then goes to the
+    // window system once)
     Window.SetApplicationTitle(caption);
+    Window.SetWindowCaption(caption);
 
     // 8. The civil time.
     Window.SetChrTimeLabelCaption(CivilTimeCaption(NowTime, State.ColonPhase));

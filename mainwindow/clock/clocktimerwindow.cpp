@@ -44,11 +44,13 @@ void TMainForm::SetWindowCaption(const std::string &Caption)
 
 void TMainForm::SetApplicationTitle(const std::string &Title)
 {
-    QGuiApplication::setApplicationDisplayName(QString::fromStdString(Title));
+    const QString title = QString::fromStdString(Title);
+    QGuiApplication::setApplicationDisplayName(title);
     // The window system shows a window's caption followed by the application's name unless the
-    // caption already ends with it; the caption is handed over again, now that both agree.
-    if (QWindow *window = windowHandle(); window != nullptr)
-        window->setTitle(window->title());
+    // caption already ends with it. A caption that is the title already went over with the old
+    // name after it, so it is handed over again; any other is handed over when it is set next.
+    if (QWindow *window = windowHandle(); window != nullptr && window->title() == title)
+        window->setTitle(title);
 }
 
 void TMainForm::InvalidateMainWindow()
