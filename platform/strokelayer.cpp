@@ -18,6 +18,7 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
 {
     count_ = static_cast<int>(std::min<std::size_t>(strokes.size(), kMaxStrokes));
     top_ = 0;
+    rows_ = 0;
     reach_.Reset(QRect());
     firstReach_.Reset(QRect());
     StrokeReachRows rows[kMaxStrokes];
@@ -30,29 +31,31 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
         }
     }
     if (top > bottom) {
-        lines_.clear();
         coverage_.clear();
         return;
     }
     top_ = top;
     const int count = count_;
     const int n = bottom - top + 1;
-    lines_.resize(static_cast<std::size_t>(n));
-    Line *const lines = lines_.data();
-    // Each stroke's run on each row, [from, to) side by side (0, 0 on the rows above and below
-    // its own), eight rows at a time where the processor has AVX2.
-    const std::size_t span = static_cast<std::size_t>((n + 7) / 8 * 8);
-    runs_.resize(span * 2 * kMaxStrokes);
+    rows_ = n;
+    // Each stroke's run on each row, eight rows at a time where the processor has AVX2.
+    span_ = static_cast<std::size_t>((n + 7) / 8 * 8);
+    runs_.resize(span_ * kRunArrays);
+    const int span = static_cast<int>(span_);
     const bool wide = ProcessorHasAvx2();
-    for (int s = 0; s < count; ++s) {
-        int *const from = runs_.data() + span * static_cast<std::size_t>(2 * s);
-        int *const to = from + span;
+    for (int s = 0; s < kMaxStrokes; ++s) {
+        int *const from = RunsOf(2 * s), *const to = RunsOf(2 * s + 1);
+        if (s >= count) {
+            std::fill(from, from + span, 0);
+            std::fill(to, to + span, 0);
+            continue;
+        }
         const StrokeReachRows &r = rows[s];
         const int first = std::clamp(r.Top(), top, bottom + 1), last = std::clamp(r.Bottom(), first - 1, bottom);
         std::fill(from, from + (first - top), 0);
         std::fill(to, to + (first - top), 0);
-        std::fill(from + (last + 1 - top), from + n, 0);
-        std::fill(to + (last + 1 - top), to + n, 0);
+        std::fill(from + (last + 1 - top), from + span, 0);
+        std::fill(to + (last + 1 - top), to + span, 0);
         int y = first;
 #if defined(__x86_64__) && defined(__GNUC__)
         // (the last few rows by way of eight of their own)
@@ -67,8 +70,6 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
                 y = last + 1;
             }
         }
-#else
-        (void)wide;
 #endif
         for (; y <= last; ++y) {
             int x0 = 0, x1 = -1;
@@ -78,39 +79,20 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
             to[y - top] = x1 + 1;
         }
     }
-    // The lines, the run over their strokes' runs and the regions (every field of a line is set
-    // here, so the lines kept from an earlier layer are only written over).
+    // The run over each row's runs, and the regions.
+    const int widest = OverRuns(wide);
     const QRect kept(bounds.left(), top, bounds.width(), n);
     reach_.Reset(kept);
     reach_.Reserve(top, bottom);
     firstReach_.Reset(kept);
     firstReach_.Reserve(rows[0].Top(), rows[0].Bottom());
     const int firstTop = std::max(rows[0].Top(), kept.top()), firstBottom = std::min(rows[0].Bottom(), kept.bottom());
-    const int *const runs = runs_.data();
-    int widest = 0;
-    for (int i = 0; i < n; ++i) {
-        Line &l = lines[i];
-        int left = INT_MAX, right = INT_MIN;
-        for (int s = 0; s < kMaxStrokes; ++s) {
-            const int f = s < count ? runs[span * static_cast<std::size_t>(2 * s) + static_cast<std::size_t>(i)] : 0;
-            const int t = s < count ? runs[span * static_cast<std::size_t>(2 * s + 1) + static_cast<std::size_t>(i)] : 0;
-            l.from[s] = f;
-            l.to[s] = t;
-            const bool on = f < t;
-            left = on ? std::min(left, f) : left;
-            right = on ? std::max(right, t) : right;
-        }
-        if (left >= right)
-            left = right = 0;
-        l.left = left;
-        l.right = right;
-        widest = std::max(widest, right - left);
-        const int y = top + i;
-        reach_.SetStoredRun(y, left, right);
-        if (y >= firstTop && y <= firstBottom)
-            firstReach_.SetStoredRun(y, l.from[0], l.to[0]);
-    }
-    // Each stroke's coverage of the whole run of every line it touches (0 where it does not
+    const int *const left = Left(), *const right = Right(), *const from0 = From(0), *const to0 = To(0);
+    for (int i = 0; i < n; ++i)
+        reach_.SetStoredRun(top + i, left[i], right[i]);
+    for (int y = firstTop; y <= firstBottom; ++y)
+        firstReach_.SetStoredRun(y, from0[y - top], to0[y - top]);
+    // Each stroke's coverage of the whole run of every row it touches (0 where it does not
     // reach), the rows of one stroke worked out at once. Each slot has room past the run for the
     // seven bytes CoverRun writes there and a group of eight read from its last pixels.
     stride_ = static_cast<std::size_t>((widest + 8 + 15) / 16 * 16);
@@ -118,15 +100,69 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
     jobs_.resize(static_cast<std::size_t>(n));
     CoverJob *const jobs = jobs_.data();
     for (int s = 0; s < count; ++s) {
+        const int *const from = From(s), *const to = To(s);
         int m = 0;
         for (int i = std::max(rows[s].Top() - top, 0); i <= std::min(rows[s].Bottom() - top, n - 1); ++i) {
-            const Line &l = lines[i];
-            jobs[m] = CoverJob{top + i, l.left, l.right - l.left, coverage_.data() + SlotOf(i, s)};
-            m += l.from[s] < l.to[s] ? 1 : 0;
+            jobs[m] = CoverJob{top + i, left[i], right[i] - left[i], coverage_.data() + SlotOf(i, s)};
+            m += from[i] < to[i] ? 1 : 0;
         }
         CoverRuns(rows[s], jobs, m);
     }
 }
+
+int StrokeLayer::OverRuns(bool wide)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wide)
+        return OverRunsAvx2();
+#else
+    (void)wide;
+#endif
+    int *const left = RunsOf(kLeft), *const right = RunsOf(kRight);
+    int widest = 0;
+    for (std::size_t i = 0; i < span_; ++i) {
+        int l = INT_MAX, r = INT_MIN;
+        for (int s = 0; s < kMaxStrokes; ++s) {
+            const int f = From(s)[i], t = To(s)[i];
+            const bool on = f < t;
+            l = on ? std::min(l, f) : l;
+            r = on ? std::max(r, t) : r;
+        }
+        const bool any = l < r;
+        left[i] = any ? l : 0;
+        right[i] = any ? r : 0;
+        widest = std::max(widest, right[i] - left[i]);
+    }
+    return widest;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight rows at a time.
+__attribute__((target("avx2"))) int StrokeLayer::OverRunsAvx2()
+{
+    int *const left = RunsOf(kLeft), *const right = RunsOf(kRight);
+    __m256i widest = _mm256_setzero_si256();
+    for (std::size_t i = 0; i < span_; i += 8) {
+        __m256i l = _mm256_set1_epi32(INT_MAX), r = _mm256_set1_epi32(INT_MIN);
+        for (int s = 0; s < kMaxStrokes; ++s) {
+            const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(From(s) + i));
+            const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(To(s) + i));
+            const __m256i on = _mm256_cmpgt_epi32(t, f);
+            l = _mm256_blendv_epi8(l, _mm256_min_epi32(l, f), on);
+            r = _mm256_blendv_epi8(r, _mm256_max_epi32(r, t), on);
+        }
+        const __m256i any = _mm256_cmpgt_epi32(r, l);
+        l = _mm256_and_si256(l, any);
+        r = _mm256_and_si256(r, any);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(left + i), l);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(right + i), r);
+        widest = _mm256_max_epi32(widest, _mm256_sub_epi32(r, l));
+    }
+    alignas(32) int lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(lanes), widest);
+    return *std::max_element(lanes, lanes + 8);
+}
+#endif
 
 namespace {
 
@@ -361,12 +397,12 @@ void BlendBlackRunOf(std::uint8_t *line, const std::uint8_t *coverage, int count
 
 void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, const RowSpans &clip)
 {
-    if (picture.IsEmpty() || colour.a == 0 || layer.lines_.empty())
+    if (picture.IsEmpty() || colour.a == 0 || layer.rows_ == 0)
         return;
     const int W = picture.Width();
     const QRect &cb = clip.Bounds();
     const int top = std::max({layer.top_, clip.FirstRow(), cb.top(), 0});
-    const int bottom = std::min({layer.top_ + static_cast<int>(layer.lines_.size()) - 1, clip.LastRow(), cb.bottom(),
+    const int bottom = std::min({layer.top_ + layer.rows_ - 1, clip.LastRow(), cb.bottom(),
                                  picture.Height() - 1});
     if (top > bottom)
         return;
@@ -401,24 +437,27 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
             n[k] = 0;
         }
     };
+    const int *const left = layer.Left(), *const right = layer.Right();
+    const int *const from[] = {layer.From(0), layer.From(1), layer.From(2)};
+    const int *const to[] = {layer.To(0), layer.To(1), layer.To(2)};
     for (int y = top; y <= bottom; ++y) {
-        const StrokeLayer::Line &line = layer.lines_[static_cast<std::size_t>(y - layer.top_)];
+        const int i = y - layer.top_;
         const RowSpans::Run &run = clip.StoredRun(y);
-        const int lo = std::max({run.left, line.left, 0}), hi = std::min({run.right, line.right, W});
+        const int lo = std::max({run.left, left[i], 0}), hi = std::min({run.right, right[i], W});
         if (lo >= hi)
             continue;
         // only the strokes that reach into the run, in their order, chosen without branches
         // (whether a stroke reaches is no pattern to predict)
         static_assert(StrokeLayer::kMaxStrokes == 3);
         auto reaches = [&](int s) {
-            return (s < layer.count_) & (std::max(line.from[s], lo) < std::min(line.to[s], hi));
+            return (s < layer.count_) & (std::max(from[s][i], lo) < std::min(to[s][i], hi));
         };
         const bool r0 = reaches(0), r1 = reaches(1), r2 = reaches(2);
         const int strokes = int{r0} + int{r1} + int{r2};
         if (strokes == 0)
             continue;
-        // (every stroke has its slot on every line)
-        const std::uint8_t *const p0 = layer.CoverageAt(y - layer.top_, 0) + (lo - line.left);
+        // (every stroke has its slot on every row)
+        const std::uint8_t *const p0 = layer.CoverageAt(i, 0) + (lo - left[i]);
         const std::uint8_t *const p1 = p0 + layer.stride_, *const p2 = p1 + layer.stride_;
         // (gathered by how many strokes reach in: each kind blended in a run of its own, as a
         // branch on the kind that changes from row to row is no pattern to predict either)
@@ -440,24 +479,24 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
 void BlendStrokeLayer(AlphaPicture &plane, QPoint origin, const StrokeLayer &layer, int stroke, QPoint shift,
                       std::uint8_t alpha, const RowSpans &clip)
 {
-    if (alpha == 0 || stroke < 0 || stroke >= layer.count_ || layer.lines_.empty())
+    if (alpha == 0 || stroke < 0 || stroke >= layer.count_ || layer.rows_ == 0)
         return;
     const QRect area = clip.Bounds() & QRect(origin, QSize(plane.Width(), plane.Height()));
     if (area.isEmpty())
         return;
     const int top = std::max({layer.top_ + shift.y(), clip.FirstRow(), area.top()});
-    const int bottom = std::min(
-        {layer.top_ + static_cast<int>(layer.lines_.size()) - 1 + shift.y(), clip.LastRow(), area.bottom()});
+    const int bottom = std::min({layer.top_ + layer.rows_ - 1 + shift.y(), clip.LastRow(), area.bottom()});
+    const int *const left = layer.Left(), *const froms = layer.From(stroke), *const tos = layer.To(stroke);
     for (int y = top; y <= bottom; ++y) {
-        const StrokeLayer::Line &line = layer.lines_[static_cast<std::size_t>(y - shift.y() - layer.top_)];
-        const int from = line.from[stroke] + shift.x(), to = line.to[stroke] + shift.x();
+        const int i = y - shift.y() - layer.top_;
+        const int from = froms[i] + shift.x(), to = tos[i] + shift.x();
         const RowSpans::Run &run = clip.StoredRun(y);
         const int lo = std::max({run.left, from, area.left()}), hi = std::min({run.right, to, area.right() + 1});
         if (lo >= hi)
             continue;
-        const std::uint8_t *const coverage = layer.CoverageAt(y - shift.y() - layer.top_, stroke);
-        BlendBlackRunOf(plane.Line(y - origin.y()) + (lo - origin.x()), coverage + (lo - shift.x() - line.left), hi - lo,
-                        alpha, plane.Width() - (lo - origin.x()));
+        BlendBlackRunOf(plane.Line(y - origin.y()) + (lo - origin.x()),
+                        layer.CoverageAt(i, stroke) + (lo - shift.x() - left[i]), hi - lo, alpha,
+                        plane.Width() - (lo - origin.x()));
     }
 }
 

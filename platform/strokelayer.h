@@ -43,31 +43,41 @@ private:
     friend void BlendStrokeLayer(AlphaPicture &, QPoint, const StrokeLayer &, int, QPoint, std::uint8_t,
                                  const RowSpans &);
 
-    // A row: the run over all the strokes' runs and each stroke's run [from, to) (none when
-    // from >= to).
-    struct Line {
-        int left = 0, right = 0;
-        int from[kMaxStrokes]{}, to[kMaxStrokes]{};
-    };
+    // The rows side by side, row i of the layer (row top_ + i) at [i] of each: each stroke's
+    // run [from, to) (none when from >= to, 0 and 0 past the stroke's own rows and for strokes
+    // it does not have) and the run over them, [left, right) (0 and 0 for none).
+    enum Runs { kLeft = 2 * kMaxStrokes, kRight, kRunArrays };
+    const int *From(int stroke) const { return RunsOf(2 * stroke); }
+    const int *To(int stroke) const { return RunsOf(2 * stroke + 1); }
+    const int *Left() const { return RunsOf(kLeft); }
+    const int *Right() const { return RunsOf(kRight); }
+    const int *RunsOf(int array) const { return runs_.data() + span_ * static_cast<std::size_t>(array); }
+    int *RunsOf(int array) { return runs_.data() + span_ * static_cast<std::size_t>(array); }
 
-    // Each line keeps a slot of stride_ bytes for each stroke, the stroke's coverage of the
-    // line's whole run from its left end on.
+    // Each row keeps a slot of stride_ bytes for each stroke, the stroke's coverage of the row's
+    // whole run from its left end on.
     std::size_t SlotOf(int line, int stroke) const
     {
         return (static_cast<std::size_t>(line) * kMaxStrokes + static_cast<std::size_t>(stroke)) * stride_;
     }
     const std::uint8_t *CoverageAt(int line, int stroke) const { return &coverage_[SlotOf(line, stroke)]; }
 
+    // Sets Left() and Right() of every row from the strokes' runs; returns the widest.
+    int OverRuns(bool wide);
+#if defined(__x86_64__) && defined(__GNUC__)
+    __attribute__((target("avx2"))) int OverRunsAvx2();
+#endif
+
     int count_ = 0;
     RowSpans reach_;
     RowSpans firstReach_;
-    int top_ = 0;               // the row of the first line
-    std::vector<Line> lines_;
+    int top_ = 0;   // the first row
+    int rows_ = 0;  // how many
+    std::size_t span_ = 0;  // the room of each array of runs_: rows_ and up to eight more
+    std::vector<int> runs_;
     std::size_t stride_ = 0;
     std::vector<std::uint8_t> coverage_;
-    // (room for the strokes' runs row by row, and the runs worked out, while the layer is made)
-    std::vector<int> runs_;
-    std::vector<CoverJob> jobs_;
+    std::vector<CoverJob> jobs_;  // (room for the runs worked out while the layer is made)
 };
 
 // Blends the layer's strokes, in their order, in `colour` onto the pixels of `clip` (the
