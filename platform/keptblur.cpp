@@ -1,6 +1,7 @@
 #include "platform/keptblur.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 namespace zorevik {
@@ -136,13 +137,16 @@ bool KeptBlur::ReblurInBlocks()
     // The blocks of columns side by side from the reach's left end on, and the rows where the
     // reach crosses each; a block reaching past the picture is worked where it ends on the
     // picture's right end instead, over its rows and those of the block before it.
-    const int count = (extent.width() + block - 1) / block;
+    // (a block is a power of two wide: a shift finds a column's block, where a division would
+    // take as long as the rest of the row's work)
+    const int shift = std::countr_zero(static_cast<unsigned>(block));
+    const int count = (extent.width() + block - 1) >> shift;
     blockRows_.assign(static_cast<std::size_t>(count), {INT_MAX, INT_MIN});
     for (int y = extent.top(); y <= extent.bottom(); ++y) {
         const int left = reach_.Left(y), right = reach_.Right(y);
         if (left >= right)
             continue;
-        for (int b = (left - extent.left()) / block; b <= (right - 1 - extent.left()) / block; ++b) {
+        for (int b = (left - extent.left()) >> shift; b <= (right - 1 - extent.left()) >> shift; ++b) {
             auto &rows = blockRows_[static_cast<std::size_t>(b)];
             rows.first = std::min(rows.first, y);
             rows.second = y;
