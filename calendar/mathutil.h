@@ -25,11 +25,23 @@ inline std::int64_t RoundHalfEven(Real x) {
   return result;
 }
 
+// The same for a float without branches (the clock face rounds some dozens of them on every
+// tick, and which way each goes is no pattern to predict): the conversion truncates whatever the
+// rounding mode, its result converts back exactly, and the difference is exact.
+inline std::int64_t RoundHalfEvenNoBranch(float x) {
+  std::int64_t result = static_cast<std::int64_t>(x);
+  const float rest = x - static_cast<float>(result);  // exact, |rest| < 1
+  const bool odd = (result & 1) != 0;
+  result += static_cast<std::int64_t>((rest > 0.5f) | ((rest == 0.5f) & odd));
+  result -= static_cast<std::int64_t>((rest < -0.5f) | ((rest == -0.5f) & odd));
+  return result;
+}
+
 }  // namespace detail
 
 // Rounds to the nearest integer; a value exactly halfway goes to the even neighbour
 // (0.5 -> 0, 1.5 -> 2, 2.5 -> 2, -2.5 -> -2).
-inline std::int64_t Round(float x) { return detail::RoundHalfEven(x); }
+inline std::int64_t Round(float x) { return detail::RoundHalfEvenNoBranch(x); }
 inline std::int64_t Round(double x) { return detail::RoundHalfEven(x); }
 inline std::int64_t Round(long double x) { return detail::RoundHalfEven(x); }
 

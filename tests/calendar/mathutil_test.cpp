@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
 #include <type_traits>
 
 namespace zorevik {
@@ -53,6 +57,37 @@ TEST(RoundTest, DoesNotDependOnTheRoundingMode) {
     EXPECT_EQ(Round(static_cast<double>(half)), 2) << "mode " << mode;
     EXPECT_EQ(Round(static_cast<double>(minusHalf)), -2) << "mode " << mode;
     EXPECT_EQ(Round(static_cast<double>(near)), 3) << "mode " << mode;
+  }
+  std::fesetround(saved);
+}
+
+// A float is rounded without branches: it must come out as the rounding by the exact
+// difference from the truncation does, for quarters, values round the powers of two where a
+// float's last fraction bit goes, and floats from their bits, in every rounding mode.
+TEST(RoundTest, AFloatWithoutBranchesRoundsAsTheDifferenceFromItsTruncationDoes) {
+  std::vector<float> values;
+  for (int k = -4096; k <= 4096; ++k) values.push_back(static_cast<float>(k) / 4.0f);
+  for (float p : {4194304.0f, 8388608.0f, 16777216.0f, 1e12f})
+    for (float v = std::nextafter(p, 0.0f), n = 0; n < 8; v = std::nextafter(v, 2 * p), ++n) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::uint32_t> bits(0, 0x5E7FFFFFu);  // |x| below 2^62
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint32_t b = bits(random) | (i % 2 == 0 ? 0u : 0x80000000u);
+    float v;
+    std::memcpy(&v, &b, sizeof v);
+    values.push_back(v);
+  }
+  const int saved = std::fegetround();
+  for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    for (float v : values) {
+      volatile float x = v;
+      ASSERT_EQ(Round(static_cast<float>(x)), detail::RoundHalfEven(static_cast<float>(x)))
+          << v << " in mode " << mode;
+    }
   }
   std::fesetround(saved);
 }
