@@ -328,7 +328,7 @@ void BlendColourRunsOf(QRgb *row, const std::uint8_t *const coverage[], int coun
         BlendGroup<Strokes>(row + i, coverage, i, _mm_set1_epi16(-1), colour, alpha);
     if (i < count && i + 4 <= room) {
         // the last few as a group, the lanes past the run left out (their bytes are read: the
-        // layer's lines have room past every run)
+        // layer's slots have room past every run)
         BlendGroup<Strokes>(row + i, coverage, i, _mm_cmplt_epi16(lanes, _mm_set1_epi16(static_cast<short>(count - i))),
                             colour, alpha);
         i = count;

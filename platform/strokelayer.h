@@ -56,11 +56,11 @@ private:
 
     // Each row keeps a slot of stride_ bytes for each stroke, the stroke's coverage of the row's
     // whole run from its left end on.
-    std::size_t SlotOf(int line, int stroke) const
+    std::size_t SlotOf(int row, int stroke) const
     {
-        return (static_cast<std::size_t>(line) * kMaxStrokes + static_cast<std::size_t>(stroke)) * stride_;
+        return (static_cast<std::size_t>(row) * kMaxStrokes + static_cast<std::size_t>(stroke)) * stride_;
     }
-    const std::uint8_t *CoverageAt(int line, int stroke) const { return &coverage_[SlotOf(line, stroke)]; }
+    const std::uint8_t *CoverageAt(int row, int stroke) const { return &coverage_[SlotOf(row, stroke)]; }
 
     // Sets Left() and Right() of every row from the strokes' runs; returns the widest.
     int OverRuns(bool wide);
