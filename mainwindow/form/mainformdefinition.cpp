@@ -4,6 +4,7 @@
 
 #include "mainwindow/dateentry/typinglimit.h"
 #include "mainwindow/form/boxstyle.h"
+#include "mainwindow/form/captionwidgets.h"
 #include "mainwindow/form/handlerguard.h"
 
 #include <QCheckBox>
@@ -70,7 +71,7 @@ QComboBox *DateBox(QWidget *parent, const char *name, int left, int top, int wid
 QLabel *CentredLabel(QWidget *parent, const char *name, int left, int top, int width, int height,
                      const QColor &colour, bool visible)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new TCaptionLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(left, top, width, height);
     label->setAlignment(Qt::AlignCenter);
@@ -126,7 +127,7 @@ void TMainForm::BuildMainForm()
     ChrTimeLabel = CentredLabel(this, "ChrTimeLabel", 279, 296, 57, 18, Maroon, true);
 
     // A flat speed button: it takes no keyboard focus.
-    SlvTimeButton = new QToolButton(this);
+    SlvTimeButton = new TCaptionButton(this);
     SlvTimeButton->setObjectName(QStringLiteral("SlvTimeButton"));
     SlvTimeButton->setGeometry(48, 302, 63, 22);
     SlvTimeButton->setAutoRaise(true);
