@@ -381,6 +381,7 @@ struct ClockFaceUpdater::Kept {
     RowSpans region, shadowChanged, underChanged;  // (kept for their memory)
     KeptBlur shadow;     // the shadow plane of those hands, blurred
     qint64 face = 0;     // the cache key of the last face made, 0 for none
+    QRect changed;       // the pixels the last update may have changed
 };
 
 ClockFaceUpdater::ClockFaceUpdater() : kept_(std::make_unique<Kept>()) {}
@@ -450,14 +451,29 @@ void ClockFaceUpdater::Update(Picture &face, float T, const ClockFaceSources &so
     }
     if (!region.IsEmpty())
         DrawFaceRegion(face, k.still, k.layers, k.shadow, region);
+    k.changed = region.Extent() & whole;
     std::copy(hands, hands + 3, k.hands);
     k.face = face.Image().cacheKey();
 }
 
+QRect ClockFaceUpdater::Changed() const { return kept_->changed; }
+
+namespace {
+
+// GUI thread only, as ClockBmp.
+ClockFaceUpdater &TheClockFaceUpdater()
+{
+    static ClockFaceUpdater updater;
+    return updater;
+}
+
+}  // namespace
+
+QRect ClockFaceChange() { return TheClockFaceUpdater().Changed(); }
+
 void DrawSlavicClock(float T, FreeTypeFont *fontClock, const std::string &daysFromToday)
 {
-    // GUI thread only, as ClockBmp.
-    static ClockFaceUpdater updater;
+    ClockFaceUpdater &updater = TheClockFaceUpdater();
     ClockFaceSources sources;
     sources.Scale = Settings.Scale.load();
     sources.OldClock = Settings.OldClock;

@@ -7,6 +7,7 @@
 
 #include "platform/picture.h"
 
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ public:
     void Update(Picture &face, float T, const ClockFaceSources &sources,
                 const std::function<void(const std::function<void()> &)> &runStill =
                     [](const std::function<void()> &work) { work(); });
+    // The rectangle of the face's pixels the last Update may have changed (the whole face when
+    // it was drawn whole, empty when no hand moved).
+    QRect Changed() const;
 
 private:
     struct Kept;
@@ -57,5 +61,7 @@ private:
 // given days line and label font (FontClock, none after a font error), and puts it in place of
 // ClockBmp (loading.h). GUI thread only.
 void DrawSlavicClock(float T, FreeTypeFont *fontClock, const std::string &daysFromToday);
+// The rectangle of ClockBmp's pixels the last DrawSlavicClock may have changed (Changed()).
+QRect ClockFaceChange();
 
 }  // namespace zorevik

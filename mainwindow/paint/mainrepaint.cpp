@@ -1,6 +1,7 @@
 #include "mainwindow/paint/mainrepaint.h"
 
 #include "calendar/mathutil.h"
+#include "mainwindow/clock/clockface.h"
 #include "mainwindow/form/layout.h"
 #include "mainwindow/form/loading.h"
 #include "mainwindow/form/mainform.h"
@@ -96,8 +97,11 @@ void TMainForm::InvalidateClockFace()
 {
     const MainPaintInputs now = CurrentMainPaintInputs(MainPaintArea{width(), height(), SunBox->x()});
     if (OnlyTheClockFaceChanged(now)) {
-        // The face keeps its place and size while the scale stays: the old face lies under the new.
-        update(ClockFaceRect());
+        // The face keeps its place and size while the scale stays: the old face lies under the
+        // new, which differs from it only where the hands that moved were and are.
+        const QRect face = ClockFaceRect(), changed = ClockFaceChange();
+        if (!changed.isEmpty())
+            update(changed.translated(face.topLeft()) & face);
     } else {
         update();
     }

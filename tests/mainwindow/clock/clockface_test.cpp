@@ -738,9 +738,19 @@ struct KeptFaceCase {
 
 class ClockFaceKept : public ClockFaceFont, public ::testing::WithParamInterface<KeptFaceCase> {};
 
+// The pixels where two faces differ that lie outside `rect`.
+int DifferingOutside(const Picture &a, const Picture &b, const QRect &rect)
+{
+    int outside = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            outside += a.Row(y)[x] != b.Row(y)[x] && !rect.contains(x, y);
+    return outside;
+}
+
 // Tick after tick, across the end of an hour (when the hour and part hands move too), through a
 // change of the days line and back, the face redrawn only where hands moved is the face drawn
-// whole.
+// whole, and every pixel a tick changed lies in the rectangle it gives as changed.
 TEST_P(ClockFaceKept, RedrawnWhereHandsMovedIsTheFaceDrawnWhole)
 {
     const KeptFaceCase c = GetParam();
@@ -750,15 +760,25 @@ TEST_P(ClockFaceKept, RedrawnWhereHandsMovedIsTheFaceDrawnWhole)
     sources.FontClock = font_.get();
     ClockFaceUpdater updater;
     Picture face;
-    int wrongTicks = 0, firstWrong = -1;
+    int wrongTicks = 0, firstWrong = -1, changedOutside = 0, smallerThanWhole = 0;
     for (int tick = 0; tick < 240; ++tick) {
         sources.DaysFromToday = tick >= 100 && tick < 110 ? "+1 день" : "";
         const float T = SlavicTimeAfter(c.start + 0.5 * tick);
+        const Picture before = face;
         updater.Update(face, T, sources);
         if (DifferingPixels(face, RenderSlavicClock(T, sources)) != 0 && wrongTicks++ == 0)
             firstWrong = tick;
+        const QRect whole(0, 0, face.Width(), face.Height());
+        if (tick == 0 || tick == 100 || tick == 110) {
+            EXPECT_EQ(updater.Changed(), whole) << "a face drawn whole, tick " << tick;
+        } else {
+            changedOutside += DifferingOutside(before, face, updater.Changed());
+            smallerThanWhole += updater.Changed().width() * updater.Changed().height() < whole.width() * whole.height() / 2;
+        }
     }
     EXPECT_EQ(wrongTicks, 0) << "first at tick " << firstWrong;
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_GT(smallerThanWhole, 200);  // the fine hand's moves change a small part of the face
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, ClockFaceKept,
