@@ -32,33 +32,34 @@ const QImage &LookCache::Look(const LookKey &key, const std::function<void(QPain
     return slot.picture;
 }
 
+void LookCache::Paint(QWidget &control, const QString &text, int state, const std::function<void(QPainter &)> &draw)
+{
+    if (control.width() <= 0 || control.height() <= 0)
+        return;
+    const QImage &look = Look(LookKey(control, text, state), draw);
+    QPainter painter(&control);
+    painter.drawImage(0, 0, look);
+}
+
 void TCaptionLabel::paintEvent(QPaintEvent *)
 {
-    if (width() <= 0 || height() <= 0)
-        return;
-    const QImage &look = looks_.Look(LookKey(*this, text(), isEnabled() ? 1 : 0), [this](QPainter &painter) {
+    looks_.Paint(*this, text(), isEnabled() ? 1 : 0, [this](QPainter &painter) {
         // (a label of plain text without a frame, margin or indent draws its text so)
         const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) |
                           (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
         style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
     });
-    QPainter painter(this);
-    painter.drawImage(0, 0, look);
 }
 
 void TCaptionButton::paintEvent(QPaintEvent *)
 {
-    if (width() <= 0 || height() <= 0)
-        return;
     const int state = (isEnabled() ? 1 : 0) | (underMouse() ? 2 : 0) | (isDown() ? 4 : 0) | (isChecked() ? 8 : 0) |
                       (hasFocus() ? 16 : 0);
-    const QImage &look = looks_.Look(LookKey(*this, text(), state), [this](QPainter &painter) {
+    looks_.Paint(*this, text(), state, [this](QPainter &painter) {
         QStyleOptionToolButton option;
         initStyleOption(&option);
         style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, this);
     });
-    QPainter painter(this);
-    painter.drawImage(0, 0, look);
 }
 
 }  // namespace zorevik

@@ -38,11 +38,13 @@ struct LookKey {
 // The pictures of a control's last few looks, each with what it was drawn from.
 class LookCache {
 public:
-    // The picture of the look `key` of `control`: the kept one, or one drawn now by `draw` onto
-    // a transparent picture of the control's size.
-    const QImage &Look(const LookKey &key, const std::function<void(QPainter &)> &draw);
+    // Paints `control` with its look for `text` and `state`: the kept picture, or one drawn now
+    // by `draw` onto a transparent picture of the control's size.
+    void Paint(QWidget &control, const QString &text, int state, const std::function<void(QPainter &)> &draw);
 
 private:
+    const QImage &Look(const LookKey &key, const std::function<void(QPainter &)> &draw);
+
     static constexpr std::size_t kLooks = 4;
     struct Kept {
         LookKey key;
