@@ -141,16 +141,19 @@ bool KeptBlur::ReblurInBlocks()
     // take as long as the rest of the row's work)
     const int shift = std::countr_zero(static_cast<unsigned>(block));
     const int count = (extent.width() + block - 1) >> shift;
+    // (block by block over the rows, without branches: how many blocks a row crosses is no
+    // pattern to predict)
     blockRows_.assign(static_cast<std::size_t>(count), {INT_MAX, INT_MIN});
-    for (int y = extent.top(); y <= extent.bottom(); ++y) {
-        const int left = reach_.Left(y), right = reach_.Right(y);
-        if (left >= right)
-            continue;
-        for (int b = (left - extent.left()) >> shift; b <= (right - 1 - extent.left()) >> shift; ++b) {
-            auto &rows = blockRows_[static_cast<std::size_t>(b)];
-            rows.first = std::min(rows.first, y);
-            rows.second = y;
+    for (int b = 0; b < count; ++b) {
+        const int from = extent.left() + b * block, to = from + block;
+        int top = INT_MAX, bottom = INT_MIN;
+        for (int y = extent.top(); y <= extent.bottom(); ++y) {
+            const RowSpans::Run &run = reach_.StoredRun(y);
+            const bool crosses = run.left < to && run.right > from && run.left < run.right;
+            top = crosses ? std::min(top, y) : top;
+            bottom = crosses ? y : bottom;
         }
+        blockRows_[static_cast<std::size_t>(b)] = {top, bottom};
     }
     const int rightmost = margin_ + width_ - block;
     auto blockLeft = [&](int b) { return std::min(extent.left() + b * block, rightmost); };

@@ -108,6 +108,52 @@ void RowSpans::Reserve(int from, int to)
     Store(first_ > last_ ? from : std::min(from, first_), first_ > last_ ? to : std::max(to, last_));
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Rows of SetRuns eight at a time where the processor has AVX2: the lefts and rights side by side
+// as pairs of ints, an empty run as the empty row's values. Gives how many rows it made (a whole
+// number of eights).
+__attribute__((target("avx2"))) int InterleaveEights(void *runs, const int *lefts, const int *rights, int n,
+                                                     int noLeft, int noRight)
+{
+    __m256i *const out = static_cast<__m256i *>(runs);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(lefts + i));
+        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rights + i));
+        const __m256i filled = _mm256_cmpgt_epi32(r, l);
+        const __m256i left = _mm256_blendv_epi8(_mm256_set1_epi32(noLeft), l, filled);
+        const __m256i right = _mm256_blendv_epi8(_mm256_set1_epi32(noRight), r, filled);
+        // (the unpacking pairs rows 0, 1, 4, 5 and 2, 3, 6, 7)
+        const __m256i low = _mm256_unpacklo_epi32(left, right), high = _mm256_unpackhi_epi32(left, right);
+        _mm256_storeu_si256(out + i / 4, _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(out + i / 4 + 1, _mm256_permute2x128_si256(low, high, 0x31));
+    }
+    return i;
+}
+#endif
+
+void RowSpans::SetRuns(int from, const int *lefts, const int *rights, int n)
+{
+    first_ = 0;
+    last_ = -1;
+    // (rows outside the bounds are left out)
+    const int skip = std::max(bounds_.top() - from, 0);
+    from += skip, lefts += skip, rights += skip, n -= skip;
+    n = std::min(n, bounds_.bottom() + 1 - from);
+    if (bounds_.isEmpty() || n <= 0)
+        return;
+    first_ = from;
+    last_ = from + n - 1;
+    Run *const runs = &runs_[Index(from)];
+    int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (ProcessorHasAvx2())
+        i = InterleaveEights(runs, lefts, rights, n, kNoLeft, kNoRight);
+#endif
+    for (; i < n; ++i)
+        runs[i] = lefts[i] < rights[i] ? Run{lefts[i], rights[i]} : Run{kNoLeft, kNoRight};
+}
+
 bool RowSpans::IsEmpty() const
 {
     for (int y = first_; y <= last_; ++y)
@@ -116,20 +162,58 @@ bool RowSpans::IsEmpty() const
     return true;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The leftmost left and the rightmost right of `rows` runs (pairs of ints), four at a time where
+// the processor has AVX2; an empty run holds the empty row's values, which change neither.
+__attribute__((target("avx2"))) void WidestOfRuns(const void *runs, int rows, int &left, int &right)
+{
+    const int *const ints = static_cast<const int *>(runs);
+    __m256i low = _mm256_set1_epi32(left), high = _mm256_set1_epi32(right);
+    int i = 0;
+    for (; i + 4 <= rows; i += 4) {
+        const __m256i four = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(ints + 2 * i));
+        low = _mm256_min_epi32(low, four);
+        high = _mm256_max_epi32(high, four);
+    }
+    alignas(32) int lows[8], highs[8];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(lows), low);
+    _mm256_store_si256(reinterpret_cast<__m256i *>(highs), high);
+    for (int k = 0; k < 8; k += 2) {  // (the lefts in the even lanes, the rights in the odd)
+        left = std::min(left, lows[k]);
+        right = std::max(right, highs[k + 1]);
+    }
+    for (; i < rows; ++i) {
+        left = std::min(left, ints[2 * i]);
+        right = std::max(right, ints[2 * i + 1]);
+    }
+}
+#endif
+
 QRect RowSpans::Extent() const
 {
-    int top = 0, bottom = -1, left = kNoLeft, right = kNoRight;
-    for (int y = first_; y <= last_; ++y) {
-        const Run &run = runs_[Index(y)];
-        if (run.left >= run.right)
-            continue;
-        if (bottom < top)
-            top = y;
-        bottom = y;
-        left = std::min(left, run.left);
-        right = std::max(right, run.right);
+    // The first and last rows that hold a run, and the widest of the runs between them: an empty
+    // row holds values that widen nothing.
+    int top = first_, bottom = last_;
+    while (top <= bottom && RowEmpty(top))
+        ++top;
+    while (bottom >= top && RowEmpty(bottom))
+        --bottom;
+    if (top > bottom)
+        return QRect();
+    int left = kNoLeft, right = kNoRight;
+    const Run *const runs = &runs_[Index(top)];
+    const int rows = bottom - top + 1;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (ProcessorHasAvx2()) {
+        WidestOfRuns(runs, rows, left, right);
+        return QRect(left, top, right - left, rows);
     }
-    return bottom >= top ? QRect(left, top, right - left, bottom - top + 1) : QRect();
+#endif
+    for (int i = 0; i < rows; ++i) {
+        left = std::min(left, runs[i].left);
+        right = std::max(right, runs[i].right);
+    }
+    return QRect(left, top, right - left, rows);
 }
 
 void RowSpans::AddOutside(int y, int left, int right)

@@ -65,6 +65,10 @@ public:
     {
         runs_[Index(y)] = left < right ? Run{left, right} : Run{kNoLeft, kNoRight};
     }
+    // Makes the region the runs [lefts[i], rights[i]) of the rows from + i, i below n (each
+    // inside the bounds or empty, lefts[i] >= rights[i]), and nothing else: for a region made
+    // whole from arrays of runs.
+    void SetRuns(int from, const int *lefts, const int *rights, int n);
     void Add(const RowSpans &other) { Add(other, 0, 0); }
     // Adds another region moved by (dx, dy), cut to these bounds.
     void Add(const RowSpans &other, int dx, int dy);

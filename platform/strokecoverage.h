@@ -115,11 +115,27 @@ public:
     // The same eight rows as runs [from, to), a row the stroke does not touch as 0, 0.
     __attribute__((target("avx2"))) void EightRuns(int y, int from[8], int to[8]) const
     {
+        EightRunsWithin(y, INT_MIN, INT_MAX, from, to);
+    }
+    // The same, a row outside first .. last also as 0, 0 (eight rows wholly outside are not
+    // worked out).
+    __attribute__((target("avx2"))) void EightRunsWithin(int y, int first, int last, int from[8], int to[8]) const
+    {
+        if (y > last || y + 7 < first) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(from), _mm256_setzero_si256());
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(to), _mm256_setzero_si256());
+            return;
+        }
         alignas(32) int x0[8], x1[8];
         const unsigned touched = EightRows(y, x0, x1);
-        const __m256i on = _mm256_cmpgt_epi32(
-            _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(touched)), _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128)),
-            _mm256_setzero_si256());
+        const __m256i rows = _mm256_add_epi32(_mm256_set1_epi32(y), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i inside = _mm256_andnot_si256(
+            _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(first), rows), _mm256_cmpgt_epi32(rows, _mm256_set1_epi32(last))),
+            _mm256_set1_epi32(-1));
+        const __m256i on = _mm256_and_si256(
+            inside, _mm256_cmpgt_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(touched)),
+                                                        _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128)),
+                                       _mm256_setzero_si256()));
         const __m256i vx0 = _mm256_load_si256(reinterpret_cast<const __m256i *>(x0));
         const __m256i vx1 = _mm256_load_si256(reinterpret_cast<const __m256i *>(x1));
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(from), _mm256_and_si256(on, vx0));

@@ -8,6 +8,16 @@
 #include <climits>
 
 namespace zorevik {
+namespace {
+
+template <class T>
+void GrowTo(std::vector<T> &v, std::size_t size)
+{
+    if (v.size() < size)
+        v.resize(size);
+}
+
+} // namespace
 
 StrokeLayer::StrokeLayer(std::initializer_list<SquareStroke> strokes, const QRect &bounds)
 {
@@ -30,17 +40,17 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
             bottom = std::max(bottom, rows[s].Bottom());
         }
     }
-    if (top > bottom) {
-        coverage_.clear();
+    if (top > bottom)
         return;
-    }
     top_ = top;
     const int count = count_;
     const int n = bottom - top + 1;
     rows_ = n;
     // Each stroke's run on each row, eight rows at a time where the processor has AVX2.
     span_ = static_cast<std::size_t>((n + 7) / 8 * 8);
-    runs_.resize(span_ * kRunArrays);
+    // (the arrays only ever grow, so that a layer made again in their memory finds them made:
+    // every byte read is written first)
+    GrowTo(runs_, span_ * kRunArrays);
     const int span = static_cast<int>(span_);
     const bool wide = ProcessorHasAvx2();
     for (int s = 0; s < kMaxStrokes; ++s) {
@@ -52,25 +62,19 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
         }
         const StrokeReachRows &r = rows[s];
         const int first = std::clamp(r.Top(), top, bottom + 1), last = std::clamp(r.Bottom(), first - 1, bottom);
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (wide) {
+            // eight rows at a time over the whole span, those outside the stroke's rows made 0 and 0
+            for (int i = 0; i < span; i += 8)
+                r.EightRunsWithin(top + i, first, last, from + i, to + i);
+            continue;
+        }
+#endif
         std::fill(from, from + (first - top), 0);
         std::fill(to, to + (first - top), 0);
         std::fill(from + (last + 1 - top), from + span, 0);
         std::fill(to + (last + 1 - top), to + span, 0);
         int y = first;
-#if defined(__x86_64__) && defined(__GNUC__)
-        // (the last few rows by way of eight of their own)
-        if (wide) {
-            alignas(32) int x0[8], x1[8];
-            for (; y + 8 <= last + 1; y += 8)
-                r.EightRuns(y, from + (y - top), to + (y - top));
-            if (y <= last) {
-                r.EightRuns(y, x0, x1);
-                std::copy(x0, x0 + (last + 1 - y), from + (y - top));
-                std::copy(x1, x1 + (last + 1 - y), to + (y - top));
-                y = last + 1;
-            }
-        }
-#endif
         for (; y <= last; ++y) {
             int x0 = 0, x1 = -1;
             if (!r.Row(y, x0, x1))
@@ -82,22 +86,19 @@ void StrokeLayer::Assign(std::initializer_list<SquareStroke> strokes, const QRec
     // The run over each row's runs, and the regions.
     const int widest = OverRuns(wide);
     const QRect kept(bounds.left(), top, bounds.width(), n);
-    reach_.Reset(kept);
-    reach_.Reserve(top, bottom);
-    firstReach_.Reset(kept);
-    firstReach_.Reserve(rows[0].Top(), rows[0].Bottom());
     const int firstTop = std::max(rows[0].Top(), kept.top()), firstBottom = std::min(rows[0].Bottom(), kept.bottom());
-    const int *const left = Left(), *const right = Right(), *const from0 = From(0), *const to0 = To(0);
-    for (int i = 0; i < n; ++i)
-        reach_.SetStoredRun(top + i, left[i], right[i]);
-    for (int y = firstTop; y <= firstBottom; ++y)
-        firstReach_.SetStoredRun(y, from0[y - top], to0[y - top]);
+    const int *const left = Left(), *const right = Right();
+    reach_.Reset(kept);
+    reach_.SetRuns(top, left, right, n);
+    firstReach_.Reset(kept);
+    if (firstTop <= firstBottom)
+        firstReach_.SetRuns(firstTop, From(0) + (firstTop - top), To(0) + (firstTop - top), firstBottom - firstTop + 1);
     // Each stroke's coverage of the whole run of every row it touches (0 where it does not
     // reach), the rows of one stroke worked out at once. Each slot has room past the run for the
     // seven bytes CoverRun writes there and a group of eight read from its last pixels.
     stride_ = static_cast<std::size_t>((widest + 8 + 15) / 16 * 16);
-    coverage_.resize(static_cast<std::size_t>(n) * kMaxStrokes * stride_);
-    jobs_.resize(static_cast<std::size_t>(n));
+    GrowTo(coverage_, static_cast<std::size_t>(n) * kMaxStrokes * stride_);
+    GrowTo(jobs_, static_cast<std::size_t>(n));
     CoverJob *const jobs = jobs_.data();
     for (int s = 0; s < count; ++s) {
         const int *const from = From(s), *const to = To(s);
