@@ -77,15 +77,13 @@ void KeptBlur::BlendStrokeLayerUnder(const StrokeLayer &layer, int stroke, QPoin
         });
 }
 
-void KeptBlur::PutUnder(const RowSpans &region)
+void KeptBlur::PutUnder(const RowSpans &region, const StrokeLayer &layer, int stroke, QPoint shift,
+                        std::uint8_t alpha)
 {
-    if (IsEmpty())
-        return;
-    if (under_.Width() == 0)
-        Clear(region);
-    else
+    if (!IsEmpty())
         InsidePlane(region, [&](const RowSpans &inside) {
-            planes_[0].CopyRegion(under_, QPoint(-margin_, -margin_), inside);
+            BlendStrokeLayerOver(planes_[0], under_.Width() == 0 ? nullptr : &under_, QPoint(-margin_, -margin_), layer,
+                                 stroke, shift, alpha, inside);
         });
 }
 

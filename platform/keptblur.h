@@ -39,8 +39,9 @@ public:
     void BlendStrokeLayerUnder(const StrokeLayer &layer, int stroke, QPoint shift, std::uint8_t alpha,
                                const RowSpans &clip);
     // Puts the strokes kept under into the plane at the pixels of `region`, in place of what was
-    // there (transparent where none are kept).
-    void PutUnder(const RowSpans &region);
+    // there (transparent where none are kept), and blends a stroke of a layer over them there, as
+    // BlendStrokeLayer does.
+    void PutUnder(const RowSpans &region, const StrokeLayer &layer, int stroke, QPoint shift, std::uint8_t alpha);
 
     // Blurs again after the strokes changed inside `changed` only.
     void Reblur(const RowSpans &changed);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace zorevik {
 namespace {
@@ -394,6 +395,51 @@ void BlendBlackRunOf(std::uint8_t *line, const std::uint8_t *coverage, int count
     }
 }
 
+#if defined(ZOREVIK_PIXEL_AVX512)
+ZOREVIK_AVX512_CODE_BEGIN
+// `count` bytes of `source`, or 0 where there is none, into a run: sixty-four at a time under a
+// mask, writing nothing past it.
+ZOREVIK_AVX512 void SetAlphaRunAvx512(std::uint8_t *run, const std::uint8_t *source, int count)
+{
+    for (int i = 0; i < count; i += 64) {
+        const int rest = count - i;
+        const __mmask64 keep = rest >= 64 ? ~__mmask64{0} : (__mmask64{1} << rest) - 1;
+        const __m512i v = source != nullptr ? _mm512_maskz_loadu_epi8(keep, source + i) : _mm512_setzero_si512();
+        _mm512_mask_storeu_epi8(run + i, keep, v);
+    }
+}
+ZOREVIK_AVX512_CODE_END
+#endif
+
+// The same sixteen at a time, the last sixteen ending on the run's last byte.
+void SetAlphaRun(std::uint8_t *run, const std::uint8_t *source, int count, bool widest)
+{
+#if defined(ZOREVIK_PIXEL_AVX512)
+    if (widest) {
+        SetAlphaRunAvx512(run, source, count);
+        return;
+    }
+#else
+    (void)widest;
+#endif
+#if defined(__SSE2__)
+    if (count >= 16) {
+        auto sixteen = [source](int i) {
+            return source != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + i))
+                                     : _mm_setzero_si128();
+        };
+        for (int i = 0; i + 16 < count; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(run + i), sixteen(i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(run + count - 16), sixteen(count - 16));
+        return;
+    }
+#endif
+    if (source != nullptr)
+        std::memcpy(run, source, static_cast<std::size_t>(count));
+    else
+        std::memset(run, 0, static_cast<std::size_t>(count));
+}
+
 } // namespace
 
 void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, const RowSpans &clip)
@@ -498,6 +544,38 @@ void BlendStrokeLayer(AlphaPicture &plane, QPoint origin, const StrokeLayer &lay
         BlendBlackRunOf(plane.Line(y - origin.y()) + (lo - origin.x()),
                         layer.CoverageAt(i, stroke) + (lo - shift.x() - left[i]), hi - lo, alpha,
                         plane.Width() - (lo - origin.x()));
+    }
+}
+
+void BlendStrokeLayerOver(AlphaPicture &plane, const AlphaPicture *under, QPoint origin, const StrokeLayer &layer,
+                          int stroke, QPoint shift, std::uint8_t alpha, const RowSpans &clip)
+{
+    if (under != nullptr && (under->Width() != plane.Width() || under->Height() != plane.Height()))
+        return;
+    const QRect area = clip.Bounds() & QRect(origin, QSize(plane.Width(), plane.Height()));
+    if (area.isEmpty())
+        return;
+    const bool blends = alpha != 0 && stroke >= 0 && stroke < layer.count_ && layer.rows_ > 0;
+    const int first = blends ? layer.top_ + shift.y() : 0, last = blends ? first + layer.rows_ - 1 : -1;
+    const int *const left = layer.Left(), *const froms = blends ? layer.From(stroke) : nullptr;
+    const int *const tos = blends ? layer.To(stroke) : nullptr;
+    const bool widest = ProcessorHasAvx512();
+    for (int y = std::max(area.top(), clip.FirstRow()); y <= std::min(area.bottom(), clip.LastRow()); ++y) {
+        const RowSpans::Run &run = clip.StoredRun(y);
+        const int l = std::max(run.left, area.left()), r = std::min(run.right, area.right() + 1);
+        if (l >= r)
+            continue;
+        // the row as it lies under, then the stroke over it
+        std::uint8_t *const line = plane.Line(y - origin.y());
+        SetAlphaRun(line + (l - origin.x()), under != nullptr ? under->Line(y - origin.y()) + (l - origin.x()) : nullptr,
+                    r - l, widest);
+        if (y < first || y > last)
+            continue;
+        const int i = y - first;
+        const int lo = std::max(l, froms[i] + shift.x()), hi = std::min(r, tos[i] + shift.x());
+        if (lo < hi)
+            BlendBlackRunOf(line + (lo - origin.x()), layer.CoverageAt(i, stroke) + (lo - shift.x() - left[i]), hi - lo,
+                            alpha, plane.Width() - (lo - origin.x()));
     }
 }
 

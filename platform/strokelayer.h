@@ -42,6 +42,8 @@ private:
     friend void BlendStrokeLayer(Picture &, const StrokeLayer &, Rgba, const RowSpans &);
     friend void BlendStrokeLayer(AlphaPicture &, QPoint, const StrokeLayer &, int, QPoint, std::uint8_t,
                                  const RowSpans &);
+    friend void BlendStrokeLayerOver(AlphaPicture &, const AlphaPicture *, QPoint, const StrokeLayer &, int, QPoint,
+                                     std::uint8_t, const RowSpans &);
 
     // The rows side by side, row i of the layer (row top_ + i) at [i] of each: each stroke's
     // run [from, to) (none when from >= to, 0 and 0 past the stroke's own rows and for strokes
@@ -89,5 +91,11 @@ void BlendStrokeLayer(Picture &picture, const StrokeLayer &layer, Rgba colour, c
 // as AlphaPicture::BlendSquareStroke of that stroke moved.
 void BlendStrokeLayer(AlphaPicture &plane, QPoint origin, const StrokeLayer &layer, int stroke, QPoint shift,
                       std::uint8_t alpha, const RowSpans &clip);
+
+// The same onto the pixels of `clip` of another plane of the same size, `under` (transparent
+// where there is none), into this one: as copying them and then blending, in one pass over the
+// rows.
+void BlendStrokeLayerOver(AlphaPicture &plane, const AlphaPicture *under, QPoint origin, const StrokeLayer &layer,
+                          int stroke, QPoint shift, std::uint8_t alpha, const RowSpans &clip);
 
 } // namespace zorevik

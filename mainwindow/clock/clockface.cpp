@@ -301,8 +301,7 @@ void DrawShadowStrokes(KeptBlur &shadow, const StrokeLayer hands[3], const RowSp
         for (int k = 0; k < 2; ++k)
             shadow.BlendStrokeLayerUnder(hands[k], 0, QPoint(k, k), kShadow.a, under);
     }
-    shadow.PutUnder(region);
-    shadow.BlendStrokeLayer(hands[2], 0, QPoint(2, 2), kShadow.a, region);
+    shadow.PutUnder(region, hands[2], 0, QPoint(2, 2), kShadow.a);
 }
 
 // Redraws the pixels of `region` of the face: the still face's, then the blurred shadow put at

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace zorevik {
@@ -116,8 +117,15 @@ void KeptBlurRadii::ChangesBlurAsTheWholePlane(int radius)
 INSTANTIATE_TEST_SUITE_P(Radii, KeptBlurRadii, ::testing::Values(0, 1, 2, 3, 4, 5, 8));
 
 // Two strokes kept under a third: whichever moves, drawing again only the kept plane's change and
-// then the top stroke over the whole change gives the plane of all three drawn in their order.
-TEST(KeptBlurUnder, StrokesKeptUnderTheLastComeBackAsDrawnInOrder)
+// then the top stroke over the whole change gives the plane of all three drawn in their order,
+// with every width of steps (the top stroke's rows are put and blended in one pass).
+class KeptBlurUnder : public ::testing::TestWithParam<StepWidth> {
+protected:
+    void SetUp() override { TakeSteps(GetParam()); }
+    void TearDown() override { TakeSteps(StepWidth::Widest); }
+};
+
+TEST_P(KeptBlurUnder, StrokesKeptUnderTheLastComeBackAsDrawnInOrder)
 {
     std::mt19937 random(5);
     std::uniform_real_distribution<float> x(-6.0f, W + 6.0f), y(-6.0f, H + 6.0f), width(1.0f, 7.0f);
@@ -134,8 +142,7 @@ TEST(KeptBlurUnder, StrokesKeptUnderTheLastComeBackAsDrawnInOrder)
             for (int k = 0; k < 2; ++k)
                 kept.BlendStrokeLayerUnder(layerOf(strokes[static_cast<std::size_t>(k)]), 0, QPoint(0, 0), 96, under);
         }
-        kept.PutUnder(region);
-        kept.BlendStrokeLayer(layerOf(strokes[2]), 0, QPoint(0, 0), 96, region);
+        kept.PutUnder(region, layerOf(strokes[2]), 0, QPoint(0, 0), 96);
         kept.Reblur(region);
     };
     const RowSpans whole = RowSpans::Whole(bounds);
@@ -152,6 +159,30 @@ TEST(KeptBlurUnder, StrokesKeptUnderTheLastComeBackAsDrawnInOrder)
         ASSERT_EQ(Pixels(kept.Blurred(), kept.Margin()), FreshBlur(strokes, radius)) << "step " << step;
     }
 }
+
+// With nothing ever kept under, the put leaves the region transparent under the stroke: what was
+// drawn there before is gone, and the stroke comes out as drawn alone.
+TEST_P(KeptBlurUnder, WithNothingKeptUnderTheRegionHoldsTheStrokeAlone)
+{
+    const QRect bounds(0, 0, W, H);
+    const SquareStroke before{3.0f, 5.0f, 120.0f, 40.0f, 6.0f}, after{10.0f, 40.0f, 130.0f, 2.0f, 3.5f};
+    KeptBlur kept(W, H, 0);
+    const RowSpans whole = RowSpans::Whole(bounds);
+    kept.BlendSquareStroke(before, 96, whole);
+    kept.PutUnder(whole, StrokeLayer({after}, bounds), 0, QPoint(2, 1), 96);
+    AlphaPicture alone(W, H);
+    alone.BlendSquareStroke(SquareStroke{after.x1 + 2, after.y1 + 1, after.x2 + 2, after.y2 + 1, after.width}, 96, {0, 0},
+                            bounds);
+    EXPECT_EQ(Pixels(kept.Blurred(), kept.Margin()), Pixels(alone, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KeptBlurUnder,
+                         ::testing::Values(StepWidth::Widest, StepWidth::Avx2, StepWidth::Narrow),
+                         [](const ::testing::TestParamInfo<StepWidth> &info) {
+                             return std::string(info.param == StepWidth::Widest ? "Widest"
+                                                : info.param == StepWidth::Avx2 ? "Avx2"
+                                                                                 : "Narrow");
+                         });
 
 } // namespace
 } // namespace zorevik
