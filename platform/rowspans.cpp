@@ -235,6 +235,7 @@ void RowSpans::AddOutside(int y, int left, int right)
 // Four rows at a time of the loop of Add below, where the processor has AVX2, on the runs as
 // pairs of ints ([left, right) in lanes 2i and 2i + 1): gives how many rows it added (a whole
 // number of fours).
+template <bool Empty>
 __attribute__((target("avx2"))) int AddFours(void *target, const void *source, int rows, int dx, int lo, int hi,
                                              int noLeft, int noRight)
 {
@@ -252,6 +253,10 @@ __attribute__((target("avx2"))) int AddFours(void *target, const void *source, i
         const __m256i keep = _mm256_shuffle_epi32(filled, 0xA0);  // (the first lane's answer in both)
         const __m256i added = _mm256_blendv_epi8(none, cut, keep);
         __m256i *const at = static_cast<__m256i *>(target) + i / 4;
+        if (Empty) {  // (the rows held nothing: the runs added are the runs)
+            _mm256_storeu_si256(at, added);
+            continue;
+        }
         const __m256i now = _mm256_loadu_si256(at);
         const __m256i widest =
             _mm256_blend_epi32(_mm256_min_epi32(now, added), _mm256_max_epi32(now, added), 0xAA);
@@ -268,15 +273,27 @@ void RowSpans::Add(const RowSpans &other, int dx, int dy)
     const int from = std::max(other.first_ + dy, bounds_.top()), to = std::min(other.last_ + dy, bounds_.bottom());
     if (from > to)
         return;
-    Store(first_ > last_ ? from : std::min(first_, from), first_ > last_ ? to : std::max(last_, to));
+    const bool empty = first_ > last_;
     const int lo = bounds_.left(), hi = bounds_.right() + 1;
     const Run *source = &other.runs_[other.Index(from - dy)];
     Run *target = &runs_[Index(from)];
     const int rows = to - from + 1;
     int i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (ProcessorHasAvx2())
-        i = AddFours(target, source, rows, dx, lo, hi, kNoLeft, kNoRight);
+    if (empty && ProcessorHasAvx2()) {
+        // (into an empty region the runs are set, not widened: the rows need not be made empty
+        // first, but for the last few)
+        first_ = from;
+        last_ = to;
+        i = AddFours<true>(target, source, rows, dx, lo, hi, kNoLeft, kNoRight);
+        std::fill(target + i, target + rows, Run{kNoLeft, kNoRight});
+    } else {
+        Store(empty ? from : std::min(first_, from), empty ? to : std::max(last_, to));
+        if (ProcessorHasAvx2())
+            i = AddFours<false>(target, source, rows, dx, lo, hi, kNoLeft, kNoRight);
+    }
+#else
+    Store(empty ? from : std::min(first_, from), empty ? to : std::max(last_, to));
 #endif
     for (; i < rows; ++i) {
         // Cut to the bounds (the other region's may be wider); a run that comes out empty, or was,
@@ -367,7 +384,8 @@ RowSpans &RowSpans::Grow(int dx, int dy)
     // Each row takes the widest run of the rows within dy of it, as they were: the runs from 2 dy
     // rows above the first to 2 dy below the last, those outside empty, so that every row's
     // window of 2 dy + 1 lies in them.
-    const int rows = last - first + 1, kept = rows + 4 * dy;
+    // (three more empty ones after them, so that the last rows can be worked as four)
+    const int rows = last - first + 1, kept = rows + 4 * dy + 3;
     Run local[512];
     std::unique_ptr<Run[]> more;
     Run *old = local;
@@ -377,15 +395,22 @@ RowSpans &RowSpans::Grow(int dx, int dy)
     }
     std::fill_n(old, 2 * dy, Run{kNoLeft, kNoRight});
     std::copy(&runs_[Index(first)], &runs_[Index(last)] + 1, old + 2 * dy);
-    std::fill_n(old + 2 * dy + rows, 2 * dy, Run{kNoLeft, kNoRight});
+    std::fill_n(old + 2 * dy + rows, 2 * dy + 3, Run{kNoLeft, kNoRight});
     const int from = std::max(first - dy, bounds_.top()), to = std::min(last + dy, bounds_.bottom());
     Store(from, to);
     const int window = 2 * dy + 1;
     int y = from;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (wide)
+    if (wide) {
         y += GrowFours(&runs_[Index(from)], old + (from - first + dy), to - from + 1, window, dx, lo, hi, kNoLeft,
                        kNoRight);
+        if (y <= to) {
+            Run four[4];
+            GrowFours(four, old + (y - first + dy), 4, window, dx, lo, hi, kNoLeft, kNoRight);
+            std::copy(four, four + (to + 1 - y), &runs_[Index(y)]);
+            y = to + 1;
+        }
+    }
 #endif
     for (; y <= to; ++y) {
         const Run *w = old + (y - first + dy);
