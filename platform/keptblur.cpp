@@ -141,17 +141,10 @@ bool KeptBlur::ReblurInBlocks()
     const int count = (extent.width() + block - 1) >> shift;
     // (block by block over the rows, without branches: how many blocks a row crosses is no
     // pattern to predict)
-    blockRows_.assign(static_cast<std::size_t>(count), {INT_MAX, INT_MIN});
+    blockRows_.resize(static_cast<std::size_t>(count));
     for (int b = 0; b < count; ++b) {
-        const int from = extent.left() + b * block, to = from + block;
-        int top = INT_MAX, bottom = INT_MIN;
-        for (int y = extent.top(); y <= extent.bottom(); ++y) {
-            const RowSpans::Run &run = reach_.StoredRun(y);
-            const bool crosses = run.left < to && run.right > from && run.left < run.right;
-            top = crosses ? std::min(top, y) : top;
-            bottom = crosses ? y : bottom;
-        }
-        blockRows_[static_cast<std::size_t>(b)] = {top, bottom};
+        auto &[top, bottom] = blockRows_[static_cast<std::size_t>(b)];
+        reach_.RowsCrossing(extent.left() + b * block, extent.left() + (b + 1) * block, top, bottom);
     }
     const int rightmost = margin_ + width_ - block;
     auto blockLeft = [&](int b) { return std::min(extent.left() + b * block, rightmost); };

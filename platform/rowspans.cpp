@@ -3,6 +3,7 @@
 #include "platform/picturecompose.h"
 
 #include <algorithm>
+#include <climits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -214,6 +215,58 @@ QRect RowSpans::Extent() const
         right = std::max(right, runs[i].right);
     }
     return QRect(left, top, right - left, rows);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// RowsCrossing over `rows` runs from row `first` on, four at a time where the processor has AVX2,
+// on the runs as pairs of ints; gives how many rows it looked at (a whole number of fours).
+__attribute__((target("avx2"))) int CrossingFours(const void *runs, int rows, int first, int left, int right,
+                                                  int &top, int &bottom)
+{
+    const int *const ints = static_cast<const int *>(runs);
+    // a run's left in the even lanes, its right in the odd: it crosses when its left < right and
+    // its right > left
+    const __m256i ends = _mm256_setr_epi32(right, left, right, left, right, left, right, left);
+    __m256i rowsOf = _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+    __m256i low = _mm256_set1_epi32(INT_MAX), high = _mm256_set1_epi32(INT_MIN);
+    int i = 0;
+    for (; i + 4 <= rows; i += 4, rowsOf = _mm256_add_epi32(rowsOf, _mm256_set1_epi32(4))) {
+        const __m256i four = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(ints + 2 * i));
+        const __m256i side = _mm256_blend_epi32(_mm256_cmpgt_epi32(ends, four), _mm256_cmpgt_epi32(four, ends), 0xAA);
+        // (both ends, and a run that is not empty, in both lanes of its row)
+        const __m256i filled = _mm256_shuffle_epi32(_mm256_cmpgt_epi32(_mm256_shuffle_epi32(four, 0xB1), four), 0xA0);
+        const __m256i crosses = _mm256_and_si256(_mm256_and_si256(side, _mm256_shuffle_epi32(side, 0xB1)), filled);
+        low = _mm256_min_epi32(low, _mm256_blendv_epi8(_mm256_set1_epi32(INT_MAX), rowsOf, crosses));
+        high = _mm256_max_epi32(high, _mm256_blendv_epi8(_mm256_set1_epi32(INT_MIN), rowsOf, crosses));
+    }
+    alignas(32) int lows[8], highs[8];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(lows), low);
+    _mm256_store_si256(reinterpret_cast<__m256i *>(highs), high);
+    top = std::min(top, *std::min_element(lows, lows + 8));
+    bottom = std::max(bottom, *std::max_element(highs, highs + 8));
+    return i;
+}
+#endif
+
+void RowSpans::RowsCrossing(int left, int right, int &top, int &bottom) const
+{
+    top = INT_MAX;
+    bottom = INT_MIN;
+    if (first_ > last_ || left >= right)
+        return;
+    const Run *const runs = &runs_[Index(first_)];
+    const int rows = last_ - first_ + 1;
+    int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (ProcessorHasAvx2())
+        i = CrossingFours(runs, rows, first_, left, right, top, bottom);
+#endif
+    for (; i < rows; ++i) {
+        const Run &run = runs[i];
+        const bool crosses = run.left < right && run.right > left && run.left < run.right;
+        top = crosses ? std::min(top, first_ + i) : top;
+        bottom = crosses ? first_ + i : bottom;
+    }
 }
 
 void RowSpans::AddOutside(int y, int left, int right)

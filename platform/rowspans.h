@@ -44,6 +44,9 @@ public:
     const Run &StoredRun(int y) const { return runs_[Index(y)]; }
     // The rectangle round every run, empty for an empty region.
     QRect Extent() const;
+    // The first and last rows whose runs cross the columns [left, right) (INT_MAX and INT_MIN for
+    // none).
+    void RowsCrossing(int left, int right, int &top, int &bottom) const;
 
     // Adds the pixels [left, right) of row y (cut to the bounds).
     void Add(int y, int left, int right)

@@ -2,10 +2,14 @@
 // operations worked out pixel by pixel.
 #include "platform/rowspans.h"
 
+#include "platform/picturecompose.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -207,6 +211,73 @@ TEST(RowSpans, GrowingMovingAndCuttingGiveTheRunsWorkedOutRowByRow)
         }
     }
 }
+
+// What is read off a region in one walk, with every width of steps: the rectangle round it and
+// the rows whose runs cross given columns; and a region set whole from arrays of runs. Each
+// against the rows looked at one by one, for regions of every length (the steps take four or
+// eight rows at a time).
+class RowSpansSteps : public ::testing::TestWithParam<StepWidth> {
+protected:
+    void SetUp() override { TakeSteps(GetParam()); }
+    void TearDown() override { TakeSteps(StepWidth::Widest); }
+};
+
+TEST_P(RowSpansSteps, ExtentRowsCrossingAndRunsSetAgreeWithTheRowsOneByOne)
+{
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 300; ++trial) {
+        const RowSpans r = RandomRegion(random);
+        int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
+        for (int y = kBounds.top(); y <= kBounds.bottom(); ++y)
+            if (!r.RowEmpty(y)) {
+                top = std::min(top, y), bottom = y;
+                left = std::min(left, r.Left(y)), right = std::max(right, r.Right(y));
+            }
+        EXPECT_EQ(r.Extent(), top <= bottom ? QRect(left, top, right - left, bottom - top + 1) : QRect());
+
+        std::uniform_int_distribution<int> x(kBounds.left() - 3, kBounds.right() + 3), width(0, 12);
+        for (int k = 0; k < 4; ++k) {
+            const int from = x(random), to = from + width(random);
+            int wantTop = INT_MAX, wantBottom = INT_MIN;
+            for (int y = kBounds.top(); y <= kBounds.bottom(); ++y)
+                if (from < to && !r.RowEmpty(y) && r.Left(y) < to && r.Right(y) > from)
+                    wantTop = std::min(wantTop, y), wantBottom = y;
+            int gotTop = 0, gotBottom = 0;
+            r.RowsCrossing(from, to, gotTop, gotBottom);
+            EXPECT_EQ(gotTop, wantTop) << "columns " << from << " to " << to;
+            EXPECT_EQ(gotBottom, wantBottom) << "columns " << from << " to " << to;
+        }
+
+        // the same runs set from arrays into a region that held others, from a row that may lie
+        // above the bounds
+        std::uniform_int_distribution<int> first(kBounds.top() - 4, kBounds.bottom()), count(0, 24);
+        const int from = first(random), n = count(random);
+        std::vector<int> lefts, rights;
+        for (int i = 0; i < n; ++i) {
+            const int y = from + i;
+            const bool inside = y >= kBounds.top() && y <= kBounds.bottom() && !r.RowEmpty(y);
+            lefts.push_back(inside ? r.Left(y) : 5);
+            rights.push_back(inside ? r.Right(y) : 5);  // (empty)
+        }
+        RowSpans set = RandomRegion(random);
+        set.SetRuns(from, lefts.data(), rights.data(), n);
+        for (int y = kBounds.top(); y <= kBounds.bottom(); ++y) {
+            const bool want = y >= from && y < from + n && !r.RowEmpty(y);
+            ASSERT_EQ(!set.RowEmpty(y), want) << "runs set, row " << y;
+            if (want) {
+                EXPECT_EQ(set.Left(y), r.Left(y));
+                EXPECT_EQ(set.Right(y), r.Right(y));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RowSpansSteps, ::testing::Values(StepWidth::Widest, StepWidth::Avx2, StepWidth::Narrow),
+                         [](const ::testing::TestParamInfo<StepWidth> &info) {
+                             return std::string(info.param == StepWidth::Widest ? "Widest"
+                                                : info.param == StepWidth::Avx2 ? "Avx2"
+                                                                                 : "Narrow");
+                         });
 
 } // namespace
 } // namespace zorevik
