@@ -212,20 +212,21 @@ void HandAngles(float T, float angles[3])
     angles[2] = static_cast<float>(turn * Frac(144.0f * Frac(v)));
 }
 
-HandStrokes Hand(int k, float angle, int cx, int cy, float scale, bool oldClock)
+// What a hand's strokes are rounded from: the tip's offset from the centre, those of the inner
+// ends of stroke A and of strokes B and C, and the two widths.
+struct HandPlaces {
+    float v[8];
+};
+
+HandPlaces Hand(int k, float angle, int cx, int cy, float scale, bool oldClock)
 {
     const HandLook &look = kHands[k];
     const float X = std::sin(angle) * static_cast<float>(cx) * look.length;
     const float Yup = std::cos(angle) * static_cast<float>(cy) * look.length;
     const float Y = oldClock ? Yup : -Yup;
     const float shareA = 2.0f / 3.0f / static_cast<float>(k + 2);
-    HandStrokes hand;
-    hand.tip = {cx - R(X), cy + R(Y)};
-    hand.innerA = {cx - R(X * shareA), cy + R(Y * shareA)};
-    hand.innerBC = {cx - R(X * look.innerBC), cy + R(Y * look.innerBC)};
-    hand.widthAB = static_cast<float>(R(static_cast<float>(9 - 2 * k) * scale));
-    hand.widthC = static_cast<float>(R(static_cast<float>(5 - 2 * k) * scale));
-    return hand;
+    return HandPlaces{{X, Y, X * shareA, Y * shareA, X * look.innerBC, Y * look.innerBC,
+                       static_cast<float>(9 - 2 * k) * scale, static_cast<float>(5 - 2 * k) * scale}};
 }
 
 SquareStroke Stroke(Point from, Point to, int shift, float width)
@@ -262,8 +263,25 @@ void HandsAt(float T, const ClockFaceSources &sources, int W, int H, HandStrokes
 {
     float angles[3];
     HandAngles(T, angles);
-    for (int k = 0; k < 3; ++k)
-        hands[k] = Hand(k, angles[k], W / 2, H / 2, sources.Scale, sources.OldClock);
+    const int cx = W / 2, cy = H / 2;
+    // (the three hands' places rounded four at a time)
+    float places[24];
+    for (int k = 0; k < 3; ++k) {
+        const HandPlaces p = Hand(k, angles[k], cx, cy, sources.Scale, sources.OldClock);
+        std::copy(p.v, p.v + 8, places + 8 * k);
+    }
+    int r[24];
+    for (int i = 0; i < 24; i += 4)
+        RoundFour(places + i, r + i);
+    for (int k = 0; k < 3; ++k) {
+        const int *const p = r + 8 * k;
+        HandStrokes &hand = hands[k];
+        hand.tip = {cx - p[0], cy + p[1]};
+        hand.innerA = {cx - p[2], cy + p[3]};
+        hand.innerBC = {cx - p[4], cy + p[5]};
+        hand.widthAB = static_cast<float>(p[6]);
+        hand.widthC = static_cast<float>(p[7]);
+    }
 }
 
 // The face without its hands: the days line, the labels, the marks and the ornament.

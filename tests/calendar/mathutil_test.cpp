@@ -92,6 +92,44 @@ TEST(RoundTest, AFloatWithoutBranchesRoundsAsTheDifferenceFromItsTruncationDoes)
   std::fesetround(saved);
 }
 
+// Four floats rounded at once come out as each rounded by itself, in every rounding mode: the
+// quarters, the floats next to the halves and to the powers of two where the last fraction bit
+// goes, and floats from their bits, all within int's range.
+TEST(RoundTest, FourFloatsAtOnceRoundAsEachByItself) {
+  std::vector<float> values;
+  for (int k = -4096; k <= 4096; ++k) values.push_back(static_cast<float>(k) / 4.0f);
+  for (float h = 0.5f; h < 4096.0f; h += 1.0f)
+    for (float v : {std::nextafter(h, 0.0f), h, std::nextafter(h, 8192.0f)}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  for (float p : {4194304.0f, 8388608.0f, 16777216.0f, 1073741824.0f})
+    for (float v = std::nextafter(p, 0.0f), n = 0; n < 8; v = std::nextafter(v, 2 * p), ++n) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  std::mt19937 random(9);
+  std::uniform_int_distribution<std::uint32_t> bits(0, 0x4EFFFFFFu);  // |x| below 2^31
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint32_t b = bits(random) | (i % 2 == 0 ? 0u : 0x80000000u);
+    float v;
+    std::memcpy(&v, &b, sizeof v);
+    values.push_back(v);
+  }
+  while (values.size() % 4 != 0) values.push_back(0.0f);
+  const int saved = std::fegetround();
+  for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    for (std::size_t i = 0; i < values.size(); i += 4) {
+      int four[4];
+      RoundFour(&values[i], four);
+      for (std::size_t k = 0; k < 4; ++k)
+        ASSERT_EQ(four[k], detail::RoundHalfEven(values[i + k])) << values[i + k] << " in mode " << mode;
+    }
+  }
+  std::fesetround(saved);
+}
+
 TEST(TruncTest, TruncatesTowardZero) {
   EXPECT_EQ(Trunc(2.7), 2);
   EXPECT_EQ(Trunc(-2.7), -2);
