@@ -408,6 +408,26 @@ ZOREVIK_AVX512 void SetAlphaRunAvx512(std::uint8_t *run, const std::uint8_t *sou
         _mm512_mask_storeu_epi8(run + i, keep, v);
     }
 }
+
+// Black at `alpha` by the coverage over `count` alphas of `source` (0 where there is none), into
+// a run, as BlendBlackRunOf blends them in place: thirty-two at a time in sixteen-bit lanes under
+// a mask, writing nothing past the run. (Taken from the source, not from the run just written:
+// a load waiting on a store under a mask would wait for it.)
+ZOREVIK_AVX512 void BlendBlackRunAvx512(std::uint8_t *run, const std::uint8_t *source, const std::uint8_t *coverage,
+                                        int count, std::uint8_t alpha)
+{
+    const __m512i a = _mm512_set1_epi16(alpha), full = _mm512_set1_epi16(255);
+    for (int i = 0; i < count; i += 32) {
+        const int rest = count - i;
+        const __mmask32 keep = rest >= 32 ? ~__mmask32{0} : (__mmask32{1} << rest) - 1;
+        const __m512i cover = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(keep, coverage + i));
+        const __m512i d = source != nullptr ? _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(keep, source + i))
+                                            : _mm512_setzero_si512();
+        const __m512i s = MulDiv255x32(a, cover);
+        const __m512i blended = _mm512_add_epi16(s, MulDiv255x32(d, _mm512_sub_epi16(full, s)));
+        _mm256_mask_storeu_epi8(run + i, keep, _mm512_maskz_cvtepi16_epi8(~__mmask32{0}, blended));
+    }
+}
 ZOREVIK_AVX512_CODE_END
 #endif
 
@@ -567,15 +587,23 @@ void BlendStrokeLayerOver(AlphaPicture &plane, const AlphaPicture *under, QPoint
             continue;
         // the row as it lies under, then the stroke over it
         std::uint8_t *const line = plane.Line(y - origin.y());
-        SetAlphaRun(line + (l - origin.x()), under != nullptr ? under->Line(y - origin.y()) + (l - origin.x()) : nullptr,
-                    r - l, widest);
+        const std::uint8_t *const below = under != nullptr ? under->Line(y - origin.y()) : nullptr;
+        SetAlphaRun(line + (l - origin.x()), below != nullptr ? below + (l - origin.x()) : nullptr, r - l, widest);
         if (y < first || y > last)
             continue;
         const int i = y - first;
         const int lo = std::max(l, froms[i] + shift.x()), hi = std::min(r, tos[i] + shift.x());
-        if (lo < hi)
-            BlendBlackRunOf(line + (lo - origin.x()), layer.CoverageAt(i, stroke) + (lo - shift.x() - left[i]), hi - lo,
-                            alpha, plane.Width() - (lo - origin.x()));
+        if (lo >= hi)
+            continue;
+        const std::uint8_t *const coverage = layer.CoverageAt(i, stroke) + (lo - shift.x() - left[i]);
+#if defined(ZOREVIK_PIXEL_AVX512)
+        if (widest) {
+            BlendBlackRunAvx512(line + (lo - origin.x()), below != nullptr ? below + (lo - origin.x()) : nullptr,
+                                coverage, hi - lo, alpha);
+            continue;
+        }
+#endif
+        BlendBlackRunOf(line + (lo - origin.x()), coverage, hi - lo, alpha, plane.Width() - (lo - origin.x()));
     }
 }
 
