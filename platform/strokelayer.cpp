@@ -399,7 +399,7 @@ void BlendBlackRunOf(std::uint8_t *line, const std::uint8_t *coverage, int count
 ZOREVIK_AVX512_CODE_BEGIN
 // `count` bytes of `source`, or 0 where there is none, into a run: sixty-four at a time under a
 // mask, writing nothing past it.
-ZOREVIK_AVX512 void SetAlphaRunAvx512(std::uint8_t *run, const std::uint8_t *source, int count)
+ZOREVIK_AVX512 inline void SetAlphaRunAvx512(std::uint8_t *run, const std::uint8_t *source, int count)
 {
     for (int i = 0; i < count; i += 64) {
         const int rest = count - i;
@@ -413,7 +413,7 @@ ZOREVIK_AVX512 void SetAlphaRunAvx512(std::uint8_t *run, const std::uint8_t *sou
 // a run, as BlendBlackRunOf blends them in place: thirty-two at a time in sixteen-bit lanes under
 // a mask, writing nothing past the run. (Taken from the source, not from the run just written:
 // a load waiting on a store under a mask would wait for it.)
-ZOREVIK_AVX512 void BlendBlackRunAvx512(std::uint8_t *run, const std::uint8_t *source, const std::uint8_t *coverage,
+ZOREVIK_AVX512 [[gnu::always_inline]] inline void BlendBlackRunAvx512(std::uint8_t *run, const std::uint8_t *source, const std::uint8_t *coverage,
                                         int count, std::uint8_t alpha)
 {
     const __m512i a = _mm512_set1_epi16(alpha), full = _mm512_set1_epi16(255);
@@ -432,16 +432,8 @@ ZOREVIK_AVX512_CODE_END
 #endif
 
 // The same sixteen at a time, the last sixteen ending on the run's last byte.
-void SetAlphaRun(std::uint8_t *run, const std::uint8_t *source, int count, bool widest)
+void SetAlphaRun(std::uint8_t *run, const std::uint8_t *source, int count)
 {
-#if defined(ZOREVIK_PIXEL_AVX512)
-    if (widest) {
-        SetAlphaRunAvx512(run, source, count);
-        return;
-    }
-#else
-    (void)widest;
-#endif
 #if defined(__SSE2__)
     if (count >= 16) {
         auto sixteen = [source](int i) {
@@ -567,6 +559,78 @@ void BlendStrokeLayer(AlphaPicture &plane, QPoint origin, const StrokeLayer &lay
     }
 }
 
+namespace {
+
+// What BlendStrokeLayerOver walks: the plane's and the plane under's bytes (none: transparent),
+// the rows and the stroke's runs and coverage.
+struct OverRows {
+    std::uint8_t *plane;
+    const std::uint8_t *under;
+    std::ptrdiff_t stride;
+    int width;
+    QPoint origin, shift;
+    QRect area;
+    int first, last;  // the layer's rows, moved (none when last < first)
+    const int *left, *froms, *tos;
+    const std::uint8_t *coverage;  // the stroke's slot of the layer's first row
+    std::size_t rowStep;           // from a row's slot to the next row's
+    std::uint8_t alpha;
+};
+
+void BlendOverRows(const OverRows &o, const RowSpans &clip)
+{
+    for (int y = std::max(o.area.top(), clip.FirstRow()); y <= std::min(o.area.bottom(), clip.LastRow()); ++y) {
+        const RowSpans::Run &run = clip.StoredRun(y);
+        const int l = std::max(run.left, o.area.left()), r = std::min(run.right, o.area.right() + 1);
+        if (l >= r)
+            continue;
+        // the row as it lies under, then the stroke over it
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y - o.origin.y()) * o.stride;
+        std::uint8_t *const line = o.plane + at;
+        SetAlphaRun(line + (l - o.origin.x()), o.under != nullptr ? o.under + at + (l - o.origin.x()) : nullptr, r - l);
+        if (y < o.first || y > o.last)
+            continue;
+        const int i = y - o.first;
+        const int lo = std::max(l, o.froms[i] + o.shift.x()), hi = std::min(r, o.tos[i] + o.shift.x());
+        if (lo < hi)
+            BlendBlackRunOf(line + (lo - o.origin.x()),
+                            o.coverage + static_cast<std::size_t>(i) * o.rowStep + (lo - o.shift.x() - o.left[i]),
+                            hi - lo, o.alpha, o.width - (lo - o.origin.x()));
+    }
+}
+
+#if defined(ZOREVIK_PIXEL_AVX512)
+ZOREVIK_AVX512_CODE_BEGIN
+// The same walk in code built for AVX-512, so that the steps of each row are not calls, the
+// stroke blended from the plane under (not from the row just put: a load waiting on a store under
+// a mask would wait for it).
+ZOREVIK_AVX512 void BlendOverRowsAvx512(const OverRows &o, const RowSpans &clip)
+{
+    for (int y = std::max(o.area.top(), clip.FirstRow()); y <= std::min(o.area.bottom(), clip.LastRow()); ++y) {
+        const RowSpans::Run &run = clip.StoredRun(y);
+        const int l = std::max(run.left, o.area.left()), r = std::min(run.right, o.area.right() + 1);
+        if (l >= r)
+            continue;
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y - o.origin.y()) * o.stride;
+        std::uint8_t *const line = o.plane + at;
+        const std::uint8_t *const below = o.under != nullptr ? o.under + at : nullptr;
+        SetAlphaRunAvx512(line + (l - o.origin.x()), below != nullptr ? below + (l - o.origin.x()) : nullptr, r - l);
+        if (y < o.first || y > o.last)
+            continue;
+        const int i = y - o.first;
+        const int lo = std::max(l, o.froms[i] + o.shift.x()), hi = std::min(r, o.tos[i] + o.shift.x());
+        if (lo >= hi)
+            continue;
+        BlendBlackRunAvx512(line + (lo - o.origin.x()), below != nullptr ? below + (lo - o.origin.x()) : nullptr,
+                            o.coverage + static_cast<std::size_t>(i) * o.rowStep + (lo - o.shift.x() - o.left[i]),
+                            hi - lo, o.alpha);
+    }
+}
+ZOREVIK_AVX512_CODE_END
+#endif
+
+} // namespace
+
 void BlendStrokeLayerOver(AlphaPicture &plane, const AlphaPicture *under, QPoint origin, const StrokeLayer &layer,
                           int stroke, QPoint shift, std::uint8_t alpha, const RowSpans &clip)
 {
@@ -576,35 +640,29 @@ void BlendStrokeLayerOver(AlphaPicture &plane, const AlphaPicture *under, QPoint
     if (area.isEmpty())
         return;
     const bool blends = alpha != 0 && stroke >= 0 && stroke < layer.count_ && layer.rows_ > 0;
-    const int first = blends ? layer.top_ + shift.y() : 0, last = blends ? first + layer.rows_ - 1 : -1;
-    const int *const left = layer.Left(), *const froms = blends ? layer.From(stroke) : nullptr;
-    const int *const tos = blends ? layer.To(stroke) : nullptr;
-    const bool widest = ProcessorHasAvx512();
-    for (int y = std::max(area.top(), clip.FirstRow()); y <= std::min(area.bottom(), clip.LastRow()); ++y) {
-        const RowSpans::Run &run = clip.StoredRun(y);
-        const int l = std::max(run.left, area.left()), r = std::min(run.right, area.right() + 1);
-        if (l >= r)
-            continue;
-        // the row as it lies under, then the stroke over it
-        std::uint8_t *const line = plane.Line(y - origin.y());
-        const std::uint8_t *const below = under != nullptr ? under->Line(y - origin.y()) : nullptr;
-        SetAlphaRun(line + (l - origin.x()), below != nullptr ? below + (l - origin.x()) : nullptr, r - l, widest);
-        if (y < first || y > last)
-            continue;
-        const int i = y - first;
-        const int lo = std::max(l, froms[i] + shift.x()), hi = std::min(r, tos[i] + shift.x());
-        if (lo >= hi)
-            continue;
-        const std::uint8_t *const coverage = layer.CoverageAt(i, stroke) + (lo - shift.x() - left[i]);
+    OverRows o;
+    o.plane = plane.Line(0);
+    o.under = under != nullptr ? under->Line(0) : nullptr;
+    o.stride = plane.Height() > 1 ? plane.Line(1) - plane.Line(0) : 0;
+    o.width = plane.Width();
+    o.origin = origin;
+    o.shift = shift;
+    o.area = area;
+    o.first = blends ? layer.top_ + shift.y() : 0;
+    o.last = blends ? o.first + layer.rows_ - 1 : -1;
+    o.left = layer.Left();
+    o.froms = blends ? layer.From(stroke) : nullptr;
+    o.tos = blends ? layer.To(stroke) : nullptr;
+    o.coverage = blends ? layer.CoverageAt(0, stroke) : nullptr;
+    o.rowStep = StrokeLayer::kMaxStrokes * layer.stride_;
+    o.alpha = alpha;
 #if defined(ZOREVIK_PIXEL_AVX512)
-        if (widest) {
-            BlendBlackRunAvx512(line + (lo - origin.x()), below != nullptr ? below + (lo - origin.x()) : nullptr,
-                                coverage, hi - lo, alpha);
-            continue;
-        }
-#endif
-        BlendBlackRunOf(line + (lo - origin.x()), coverage, hi - lo, alpha, plane.Width() - (lo - origin.x()));
+    if (ProcessorHasAvx512()) {
+        BlendOverRowsAvx512(o, clip);
+        return;
     }
+#endif
+    BlendOverRows(o, clip);
 }
 
 } // namespace zorevik
