@@ -614,31 +614,6 @@ void AlphaPicture::PassColumns(int h)
     }
 }
 
-namespace {
-
-// `count` bytes of `source`, or 0 where there is none, into a run: sixteen at a time, the last
-// sixteen ending on the run's last byte.
-void SetRun(std::uint8_t *run, const std::uint8_t *source, int count)
-{
-#if defined(__SSE2__)
-    if (count >= 16) {
-        auto sixteen = [source](int i) {
-            return source != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + i))
-                                     : _mm_setzero_si128();
-        };
-        for (int i = 0; i + 16 < count; i += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(run + i), sixteen(i));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(run + count - 16), sixteen(count - 16));
-        return;
-    }
-#endif
-    if (source != nullptr)
-        std::memcpy(run, source, static_cast<std::size_t>(count));
-    else
-        std::fill_n(run, count, std::uint8_t{0});
-}
-
-} // namespace
 
 template <class RunFn>
 void AlphaPicture::ForEachRunOf(QPoint origin, const RowSpans &region, RunFn &&run)
@@ -653,14 +628,14 @@ void AlphaPicture::ForEachRunOf(QPoint origin, const RowSpans &region, RunFn &&r
 
 void AlphaPicture::Clear(QPoint origin, const RowSpans &region)
 {
-    ForEachRunOf(origin, region, [&](int y, int x, int count) { SetRun(Line(y) + x, nullptr, count); });
+    ForEachRunOf(origin, region, [&](int y, int x, int count) { SetAlphaRun(Line(y) + x, nullptr, count); });
 }
 
 void AlphaPicture::CopyRegion(const AlphaPicture &from, QPoint origin, const RowSpans &region)
 {
     if (from.width_ != width_ || from.height_ != height_)
         return;
-    ForEachRunOf(origin, region, [&](int y, int x, int count) { SetRun(Line(y) + x, from.Line(y) + x, count); });
+    ForEachRunOf(origin, region, [&](int y, int x, int count) { SetAlphaRun(Line(y) + x, from.Line(y) + x, count); });
 }
 
 int AlphaPicture::PairBlockWidth()

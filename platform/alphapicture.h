@@ -9,9 +9,36 @@
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zorevik {
+
+// `count` bytes of `source`, or 0 where there is none, into a run of a plane's line: sixteen at a
+// time, the last sixteen ending on the run's last byte.
+inline void SetAlphaRun(std::uint8_t *run, const std::uint8_t *source, int count)
+{
+#if defined(__SSE2__)
+    if (count >= 16) {
+        auto sixteen = [source](int i) {
+            return source != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + i))
+                                     : _mm_setzero_si128();
+        };
+        for (int i = 0; i + 16 < count; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(run + i), sixteen(i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(run + count - 16), sixteen(count - 16));
+        return;
+    }
+#endif
+    if (source != nullptr)
+        std::memcpy(run, source, static_cast<std::size_t>(count));
+    else
+        std::memset(run, 0, static_cast<std::size_t>(count));
+}
 
 class AlphaPicture {
 public:

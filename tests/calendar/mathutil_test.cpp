@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <vector>
 #include <type_traits>
@@ -61,25 +62,34 @@ TEST(RoundTest, DoesNotDependOnTheRoundingMode) {
   std::fesetround(saved);
 }
 
-// A float is rounded without branches: it must come out as the rounding by the exact
-// difference from the truncation does, for quarters, values round the powers of two where a
-// float's last fraction bit goes, and floats from their bits, in every rounding mode.
-TEST(RoundTest, AFloatWithoutBranchesRoundsAsTheDifferenceFromItsTruncationDoes) {
+// Floats to round, both signs of each: the quarters, those next to the powers of two given where
+// a float's last fraction bit goes, and floats from their bits up to `bitsAbove` (100 000 of them,
+// from `seed`).
+std::vector<float> RoundingCases(std::initializer_list<float> powers, std::uint32_t bitsAbove, unsigned seed) {
   std::vector<float> values;
   for (int k = -4096; k <= 4096; ++k) values.push_back(static_cast<float>(k) / 4.0f);
-  for (float p : {4194304.0f, 8388608.0f, 16777216.0f, 1e12f})
+  for (float p : powers)
     for (float v = std::nextafter(p, 0.0f), n = 0; n < 8; v = std::nextafter(v, 2 * p), ++n) {
       values.push_back(v);
       values.push_back(-v);
     }
-  std::mt19937 random(7);
-  std::uniform_int_distribution<std::uint32_t> bits(0, 0x5E7FFFFFu);  // |x| below 2^62
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<std::uint32_t> bits(0, bitsAbove);
   for (int i = 0; i < 100000; ++i) {
     const std::uint32_t b = bits(random) | (i % 2 == 0 ? 0u : 0x80000000u);
     float v;
     std::memcpy(&v, &b, sizeof v);
     values.push_back(v);
   }
+  return values;
+}
+
+// A float is rounded without branches: it must come out as the rounding by the exact
+// difference from the truncation does, for quarters, values round the powers of two where a
+// float's last fraction bit goes, and floats from their bits, in every rounding mode.
+TEST(RoundTest, AFloatWithoutBranchesRoundsAsTheDifferenceFromItsTruncationDoes) {
+  // (|x| below 2^62)
+  const std::vector<float> values = RoundingCases({4194304.0f, 8388608.0f, 16777216.0f, 1e12f}, 0x5E7FFFFFu, 7);
   const int saved = std::fegetround();
   for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
     ASSERT_EQ(std::fesetround(mode), 0);
@@ -96,26 +106,13 @@ TEST(RoundTest, AFloatWithoutBranchesRoundsAsTheDifferenceFromItsTruncationDoes)
 // quarters, the floats next to the halves and to the powers of two where the last fraction bit
 // goes, and floats from their bits, all within int's range.
 TEST(RoundTest, FourFloatsAtOnceRoundAsEachByItself) {
-  std::vector<float> values;
-  for (int k = -4096; k <= 4096; ++k) values.push_back(static_cast<float>(k) / 4.0f);
+  // (|x| below 2^31)
+  std::vector<float> values = RoundingCases({4194304.0f, 8388608.0f, 16777216.0f, 1073741824.0f}, 0x4EFFFFFFu, 9);
   for (float h = 0.5f; h < 4096.0f; h += 1.0f)
     for (float v : {std::nextafter(h, 0.0f), h, std::nextafter(h, 8192.0f)}) {
       values.push_back(v);
       values.push_back(-v);
     }
-  for (float p : {4194304.0f, 8388608.0f, 16777216.0f, 1073741824.0f})
-    for (float v = std::nextafter(p, 0.0f), n = 0; n < 8; v = std::nextafter(v, 2 * p), ++n) {
-      values.push_back(v);
-      values.push_back(-v);
-    }
-  std::mt19937 random(9);
-  std::uniform_int_distribution<std::uint32_t> bits(0, 0x4EFFFFFFu);  // |x| below 2^31
-  for (int i = 0; i < 100000; ++i) {
-    const std::uint32_t b = bits(random) | (i % 2 == 0 ? 0u : 0x80000000u);
-    float v;
-    std::memcpy(&v, &b, sizeof v);
-    values.push_back(v);
-  }
   while (values.size() % 4 != 0) values.push_back(0.0f);
   const int saved = std::fegetround();
   for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
