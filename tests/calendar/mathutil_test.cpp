@@ -63,9 +63,9 @@ TEST(RoundTest, DoesNotDependOnTheRoundingMode) {
 }
 
 // Floats to round, both signs of each: the quarters, those next to the powers of two given where
-// a float's last fraction bit goes, and floats from their bits up to `bitsAbove` (100 000 of them,
-// from `seed`).
-std::vector<float> RoundingCases(std::initializer_list<float> powers, std::uint32_t bitsAbove, unsigned seed) {
+// a float's last fraction bit goes, and floats from their bits up to `highestBits` (100 000 of them,
+// from `randomStart`).
+std::vector<float> RoundingCases(std::initializer_list<float> powers, std::uint32_t highestBits, unsigned randomStart) {
   std::vector<float> values;
   for (int k = -4096; k <= 4096; ++k) values.push_back(static_cast<float>(k) / 4.0f);
   for (float p : powers)
@@ -73,8 +73,8 @@ std::vector<float> RoundingCases(std::initializer_list<float> powers, std::uint3
       values.push_back(v);
       values.push_back(-v);
     }
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<std::uint32_t> bits(0, bitsAbove);
+  std::mt19937 random(randomStart);
+  std::uniform_int_distribution<std::uint32_t> bits(0, highestBits);
   for (int i = 0; i < 100000; ++i) {
     const std::uint32_t b = bits(random) | (i % 2 == 0 ? 0u : 0x80000000u);
     float v;
